@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what the game, its stand-in server and its tests need on Debian.
+set -euo pipefail
+pkgs=(cmake ninja-build g++ pkg-config
+      libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core
+      libcurl4-openssl-dev libpugixml-dev libsqlite3-dev libcpp-httplib-dev libsodium-dev
+      libgtest-dev libgmock-dev libbenchmark-dev xdg-utils)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
