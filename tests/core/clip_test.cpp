@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "helpers.h"
+#include "platform/stage.h"
+
+using namespace platform;
+
+namespace {
+
+struct ClipFixture : ::testing::Test {
+  Stage stage;
+  std::vector<std::string> log;
+  std::shared_ptr<MovieClip> clip = std::make_shared<MovieClip>(test::frames(10));
+  void SetUp() override { stage.top()->addChild(clip); }
+  void script(int frame) {
+    clip->addFrameScript(frame, [this, frame] { log.push_back(std::to_string(frame)); });
+  }
+};
+
+TEST_F(ClipFixture, NestedGotoRunsTargetScriptBeforeCallerGoesOn) {
+  clip->addFrameScript(2, [this] {
+    log.push_back("2 begin");
+    clip->gotoAndStop(5);
+    log.push_back("2 end at " + std::to_string(clip->currentFrame()));
+  });
+  clip->addFrameScript(5, [this] {
+    log.push_back("5 begin");
+    clip->gotoAndPlay(7);
+    log.push_back("5 end");
+  });
+  script(7);
+  clip->gotoAndStop(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"2 begin", "5 begin", "7", "5 end", "2 end at 7"}));
+  EXPECT_EQ(clip->currentFrame(), 7);
+  EXPECT_TRUE(clip->isPlaying());  // the innermost go-to had the last word
+}
+
+TEST_F(ClipFixture, GotoEdgesAndNextFrame) {
+  for (int f = 1; f <= 10; ++f) script(f);
+  struct Step {
+    const char* what;
+    int arg;
+    int frame;
+    const char* ran;  // scripts that ran, joined
+  } steps[] = {
+      {"stop", 4, 4, "4"},   {"stop", 0, 1, "1"},  {"stop", -3, 1, ""},
+      {"stop", 99, 10, "10"}, {"next", 0, 10, ""},  {"prev", 0, 9, "9"},
+      {"stop", 9, 9, ""},    {"play", 3, 3, "3"},
+  };
+  for (const auto& s : steps) {
+    log.clear();
+    std::string w = s.what;
+    if (w == "stop") clip->gotoAndStop(s.arg);
+    if (w == "play") clip->gotoAndPlay(s.arg);
+    if (w == "next") clip->nextFrame();
+    if (w == "prev") clip->prevFrame();
+    std::string ran;
+    for (auto& l : log) ran += l;
+    EXPECT_EQ(clip->currentFrame(), s.frame) << w << " " << s.arg;
+    EXPECT_EQ(ran, s.ran) << w << " " << s.arg;
+  }
+}
+
+TEST_F(ClipFixture, PlaysOneFramePerTickHiddenOrParkedAndLoops) {
+  stage.setFrameRate(40);
+  clip->visible = false;
+  clip->x = -1000;
+  script(1);
+  stage.advanceBy(25 * 9);  // frames 2..10
+  EXPECT_EQ(clip->currentFrame(), 10);
+  EXPECT_TRUE(log.empty());
+  stage.advanceBy(25);
+  EXPECT_EQ(clip->currentFrame(), 1);
+  EXPECT_EQ(log, std::vector<std::string>{"1"});
+}
+
+TEST_F(ClipFixture, StopFramesAndOffStageClipsRest) {
+  auto t = test::frames(5);
+  t->stops = {1, 4};
+  auto rest = std::make_shared<MovieClip>(t);
+  stage.top()->addChild(rest);
+  auto loose = std::make_shared<MovieClip>(test::frames(5));  // never added
+  EXPECT_FALSE(rest->isPlaying());
+  rest->gotoAndPlay(2);
+  stage.advanceBy(1000);
+  EXPECT_EQ(rest->currentFrame(), 4);
+  EXPECT_EQ(loose->currentFrame(), 1);
+}
+
+TEST_F(ClipFixture, ScriptThatRemovesAndDropsItsOwnClip) {
+  auto holder = std::make_shared<Sprite>();
+  stage.top()->addChild(holder);
+  std::weak_ptr<MovieClip> weak;
+  {
+    auto burst = std::make_shared<MovieClip>(test::frames(3));
+    weak = burst;
+    holder->addChild(burst);
+    burst->addFrameScript(3, [raw = burst.get(), holder] {
+      holder->removeChild(raw);  // drops the last owner while the script runs
+      raw->dispose();
+      raw->name = "still safe inside its own script";
+    });
+  }
+  stage.setFrameRate(40);
+  stage.advanceBy(100);
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(holder->numChildren(), 0);
+}
+
+TEST_F(ClipFixture, TrackChildrenLiveOnTheirFramesAndFollowKeyframes) {
+  auto t = test::frames(20);
+  Track box;
+  box.name = "lumok";
+  box.make = [] { return test::box("", 0, 0, 10, 10); };
+  box.from = 5;
+  box.to = 15;
+  box.keys = {Keyframe{5, 0, 100, 1, 1, 0, 1, true}, Keyframe{15, 0, 0, 1, 1, 0, 1, false}};
+  t->tracks.push_back(box);
+  auto fairy = std::make_shared<MovieClip>(t);
+  fairy->stop();
+  stage.top()->addChild(fairy);
+  EXPECT_EQ(fairy->getChildByName("lumok"), nullptr);
+  fairy->gotoAndStop(10);
+  auto hb = fairy->getChildByName("lumok");
+  ASSERT_NE(hb, nullptr);
+  EXPECT_DOUBLE_EQ(hb->y, 50);
+  hb->visible = false;  // a hidden hit box still counts for the clip's bounds
+  EXPECT_DOUBLE_EQ(fairy->stageBounds().y, 50);
+  fairy->gotoAndStop(12);
+  EXPECT_EQ(fairy->getChildByName("lumok"), hb);  // same instance across its span
+  EXPECT_DOUBLE_EQ(hb->y, 30);
+  fairy->gotoAndStop(16);
+  EXPECT_EQ(fairy->getChildByName("lumok"), nullptr);
+  EXPECT_TRUE(hb->disposed());
+}
+
+}  // namespace
