@@ -11,7 +11,7 @@ namespace platform {
 // sequence, becomes '?' so the loss is visible.
 std::string to_cp1254(std::string_view utf8);
 
-// windows-1254 to UTF-8. The five bytes the code page leaves undefined become U+FFFD.
+// windows-1254 to UTF-8. The bytes the code page leaves undefined become U+FFFD.
 std::string from_cp1254(std::string_view bytes);
 
 }  // namespace platform

@@ -1,0 +1,128 @@
+// The game server's database: one SQLite file, text kept as UTF-8.
+//
+// Every public operation is one transaction. Reads run on a small pool of
+// connections (WAL lets them run beside a write); writes go through one
+// connection, one at a time (a mutex plus BEGIN IMMEDIATE), so an account rule
+// checked inside a write still holds when the write commits. All SQL uses
+// bound parameters. A database failure throws StoreError; the transaction is
+// then rolled back, so no request leaves half an update.
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace gameserver {
+
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the game sends with an upload or a registration that carries a result.
+struct Progress {
+  int64_t puan = 0;    // score
+  int64_t can = 4;     // lives
+  int64_t levels = 0;  // 0 nothing played, 1..8 level to play next, 9 all done
+};
+
+struct Account {
+  int64_t id = 0;
+  std::string nickname;
+  std::optional<std::string> device;  // bound device identifier, if any
+  bool has_password = false;
+  std::string pwhash;                 // crypto_pwhash_str string, empty when none
+  int64_t puan = 0;
+  int64_t can = 4;
+  int64_t levels = 0;
+  std::array<int64_t, 8> level_scores{};  // l1 .. l8: the score when that level was passed
+};
+
+struct NewAccount {
+  std::string nickname;
+  std::string device;   // "" binds to none
+  std::string pwhash;   // "" for a device (nickname-only) account
+  std::optional<Progress> progress;  // the level-1 result, when the request carries one
+};
+
+enum class Outcome { ok, refused, taken };
+
+struct BoardRow {
+  std::string nickname;
+  int64_t score = 0;
+  int64_t levels = 0;
+  std::string date;  // UTC "YYYY-MM-DD HH:MM:SS" of the best score
+};
+
+class Store {
+ public:
+  // Opens (creating the schema if the file is new). nullptr with `error` set
+  // when the file cannot be used.
+  static std::unique_ptr<Store> open(const std::string& path, bool sync_full, int readers,
+                                     std::string& error);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // --- reads ---
+  std::optional<Account> find_by_device(std::string_view device);
+  std::optional<Account> find_by_nickname(std::string_view nickname);
+  // Best scores, highest first (ties: the earlier score first), at most `limit`.
+  std::vector<BoardRow> board(int limit);
+  int64_t board_size(int limit);
+  int64_t account_count();
+
+  // --- writes ---
+  // taken: the nickname exists. refused: the device is bound to another account.
+  Outcome create_account(const NewAccount& account);
+
+  // Score upload. refused: no such nickname, the account is bound to another
+  // device, or `p.levels` is below the stored level.
+  Outcome upload(std::string_view nickname, std::string_view device, const Progress& p);
+
+  // Log-in with the device after the password was verified against
+  // `verified_hash`: refused when the account is gone or its hash changed
+  // meanwhile. Otherwise binds `device` to the account when the device is not
+  // bound to another account, and returns the account as it now stands.
+  std::optional<Account> log_in_device(std::string_view nickname, std::string_view verified_hash,
+                                       std::string_view device);
+
+  struct Conn;
+
+ private:
+  Store() = default;
+
+  Conn* lease_reader();
+  void give_back(Conn* c);
+  template <class F> auto read(F&& f);
+  template <class F> auto write(F&& f);
+
+  std::unique_ptr<Conn> writer_;
+  std::mutex write_mutex_;
+  std::vector<std::unique_ptr<Conn>> readers_;
+  std::vector<Conn*> free_readers_;
+  std::mutex pool_mutex_;
+  std::condition_variable pool_cv_;
+
+  // Checkpoints (and their fsyncs) run on a thread of their own, so that no
+  // request waits for one while it holds the write lock.
+  void checkpoint_loop();
+  std::unique_ptr<Conn> checkpointer_;
+  std::thread checkpoint_thread_;
+  std::mutex checkpoint_mutex_;
+  std::condition_variable checkpoint_cv_;
+  bool stopping_ = false;
+};
+
+// Current UTC time as "YYYY-MM-DD HH:MM:SS".
+std::string utc_now();
+
+}  // namespace gameserver
