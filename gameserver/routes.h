@@ -1,4 +1,4 @@
-// The game's paths (Part 1.103's endpoint table) on an httplib server.
+// The game's paths (the endpoint table of the server exchange) on an httplib server.
 #pragma once
 
 #include <cstddef>
