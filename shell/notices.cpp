@@ -1,0 +1,68 @@
+#include "shell/notices.h"
+
+#include <cmath>
+
+#include "platform/text.h"
+#include "platform/var.h"
+#include "shell/anasahne.h"
+
+namespace shell {
+namespace {
+const NoticeRow kRows[8] = {
+    {"o1l1", true, true},     {"o1l2", false, false},   {"level3", false, false},
+    {"level4", false, false}, {"level5", false, false}, {"level6", false, false},
+    {"level7", false, false}, {"level8", false, false},
+};
+
+void set_text(platform::DisplayObject* level, const char* path, const std::string& text) {
+  if (auto f = std::dynamic_pointer_cast<platform::TextField>(level->find(path))) f->setText(text);
+}
+
+void show(platform::DisplayObject* level, const char* path, bool shown) {
+  if (auto o = level->find(path)) o->visible = shown;
+}
+}  // namespace
+
+const NoticeRow& notice_row(int level) { return kRows[(level >= 1 && level <= 8 ? level : 1) - 1]; }
+
+std::string notice_text(int level, bool english, double can) {
+  std::string n = platform::num_to_text(std::round(can));
+  if (!english) return "BİR CANINIZ GİTTİ!! \n" + n + " TANE CANINIZ KALDI!!!";
+  bool dotted = notice_row(level).dotted_english;
+  std::string lost = dotted ? "YOU LOST A LİVE!! \n YOU HAVE JUST " : "YOU LOST A LIVE!! \n YOU HAVE JUST ";
+  const char* word = can > 1 ? (dotted ? " LİVES !!" : " LIVES !!") : (dotted ? " LİVE !!" : " LIVE !!");
+  return lost + n + word;
+}
+
+void Anasahne::cikisLevel(int level) {
+  const NoticeRow& row = notice_row(level);
+  auto clip = child(row.level_clip);
+  if (!clip) return;  // called only while its level is shown
+  platform::DisplayObject* L = clip.get();
+  show(L, "exite", !english());
+  show(L, "gameend", english());
+  if (row.big_stone_hint && tmsj == 0) {
+    tmsj = 1;
+    show(L, "tasmesaj", true);
+  }
+  if (can == 0) {
+    show(L, "gameover", true);
+    show(L, "oyunadonmc", false);
+    for (const char* f : {"pano.saniye_txt", "pano.dakika_txt", "pano.can_txt", "pano.puan_txt"})
+      set_text(L, f, "");
+  } else {
+    show(L, "oyunadonmc", true);
+    set_text(L, "oyunadonmc.mesaj_txt", notice_text(level, english(), can));
+  }
+}
+
+void Anasahne::cikis() { cikisLevel(1); }
+void Anasahne::cikis2() { cikisLevel(2); }
+void Anasahne::cikis3() { cikisLevel(3); }
+void Anasahne::cikis4() { cikisLevel(4); }
+void Anasahne::cikis5() { cikisLevel(5); }
+void Anasahne::cikis6() { cikisLevel(6); }
+void Anasahne::cikis7() { cikisLevel(7); }
+void Anasahne::cikis8() { cikisLevel(8); }
+
+}  // namespace shell

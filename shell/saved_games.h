@@ -1,0 +1,21 @@
+// Scene 3, saved games: its title by language and its way back to the main screen.
+#pragma once
+
+#include "platform/clip.h"
+#include "shell/anasahne.h"
+
+namespace platform {
+class Library;
+}
+
+namespace shell {
+
+class KayitliOyun : public platform::Sprite, public Scripted {
+ public:
+  static constexpr const char* kClass = "kayitlioyun_60";
+  void setup() override;
+};
+
+void register_saved_games(platform::Library& library);
+
+}  // namespace shell
