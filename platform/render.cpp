@@ -1,0 +1,584 @@
+#include "platform/render.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/stage.h"
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+std::string& asset_dir_setting() {
+  static std::string dir = "assets";
+  return dir;
+}
+
+// Every kSweepEvery draws, cache entries not used for kKeepDraws draws are freed
+// (about 20 s at 30 frames a second: a panel shown again soon stays warm).
+constexpr uint64_t kSweepEvery = 64;
+constexpr uint64_t kKeepDraws = 600;
+// Art of at most this many device pixels is kept as a bitmap per transform;
+// larger art is drawn as vectors every frame. A tweened scale or rotation makes
+// a new bitmap each frame, so an art keeps only its last few.
+constexpr double kMaxBitmapPixels = 2048.0 * 1280.0;
+constexpr size_t kBitmapsPerArt = 4;
+constexpr size_t kBitmapBudgetBytes = size_t(96) << 20;
+// Empty space between a text field's box and its text, as on the Flash stage.
+constexpr double kGutter = 2;
+
+struct CairoFree {
+  void operator()(cairo_path_t* p) const { cairo_path_destroy(p); }
+  void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+  void operator()(PangoLayout* l) const { g_object_unref(l); }
+  void operator()(PangoContext* c) const { g_object_unref(c); }
+};
+template <class T>
+using Owned = std::unique_ptr<T, CairoFree>;
+
+void set_color(cairo_t* cr, Color c, double alpha) {
+  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0 * alpha);
+}
+
+// A gradient as a cairo pattern, its stops faded by alpha; null for other kinds.
+cairo_pattern_t* make_gradient(const Paint& p, double alpha) {
+  cairo_pattern_t* pat = nullptr;
+  if (p.kind == Paint::Kind::Linear)
+    pat = cairo_pattern_create_linear(p.p0.x, p.p0.y, p.p1.x, p.p1.y);
+  else if (p.kind == Paint::Kind::Radial)
+    pat = cairo_pattern_create_radial(p.p0.x, p.p0.y, 0, p.p0.x, p.p0.y, std::max(p.r1, 0.0));
+  if (!pat) return nullptr;
+  for (const GradientStop& s : p.stops) {
+    const Color& c = s.color;
+    cairo_pattern_add_color_stop_rgba(pat, std::clamp(s.offset, 0.0, 1.0), c.r / 255.0,
+                                      c.g / 255.0, c.b / 255.0, c.a / 255.0 * alpha);
+  }
+  cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+  return pat;
+}
+
+// Sets the source for a paint; the cached pattern serves full opacity only.
+bool set_paint(cairo_t* cr, const Paint& p, cairo_pattern_t* cached, double alpha) {
+  switch (p.kind) {
+    case Paint::Kind::None:
+      return false;
+    case Paint::Kind::Solid:
+      set_color(cr, p.color, alpha);
+      return true;
+    case Paint::Kind::Linear:
+    case Paint::Kind::Radial:
+      break;
+  }
+  if (cached && alpha >= 1) {
+    cairo_set_source(cr, cached);
+  } else {
+    Owned<cairo_pattern_t> pat(make_gradient(p, alpha));
+    cairo_set_source(cr, pat.get());
+  }
+  return true;
+}
+
+void add_shape_path(cairo_t* cr, const Shape& s) {
+  const Rect& b = s.box;
+  switch (s.kind) {
+    case Shape::Kind::Rect:
+    case Shape::Kind::Image:
+      cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+      break;
+    case Shape::Kind::RoundRect: {
+      double r = std::clamp(s.radius, 0.0, std::min(b.w, b.h) / 2);
+      if (!(r > 0)) {
+        cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+        break;
+      }
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, b.right() - r, b.y + r, r, -M_PI / 2, 0);
+      cairo_arc(cr, b.right() - r, b.bottom() - r, r, 0, M_PI / 2);
+      cairo_arc(cr, b.x + r, b.bottom() - r, r, M_PI / 2, M_PI);
+      cairo_arc(cr, b.x + r, b.y + r, r, M_PI, 1.5 * M_PI);
+      cairo_close_path(cr);
+      break;
+    }
+    case Shape::Kind::Ellipse:
+      if (!(b.w > 0 && b.h > 0)) break;
+      cairo_save(cr);
+      cairo_translate(cr, b.x + b.w / 2, b.y + b.h / 2);
+      cairo_scale(cr, b.w / 2, b.h / 2);
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+      cairo_close_path(cr);
+      cairo_restore(cr);
+      break;
+    case Shape::Kind::Path:
+      for (const PathOp& op : s.path) {
+        switch (op.kind) {
+          case PathOp::Kind::Move: cairo_move_to(cr, op.p1.x, op.p1.y); break;
+          case PathOp::Kind::Line: cairo_line_to(cr, op.p1.x, op.p1.y); break;
+          case PathOp::Kind::Curve:
+            cairo_curve_to(cr, op.p1.x, op.p1.y, op.p2.x, op.p2.y, op.p3.x, op.p3.y);
+            break;
+          case PathOp::Kind::Close: cairo_close_path(cr); break;
+        }
+      }
+      break;
+  }
+}
+
+bool finite_rect(const Rect& r) {
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+
+Rect grown(const Rect& r, double by) { return Rect::of(r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by); }
+
+struct CachedShape {
+  Owned<cairo_path_t> path;  // null: nothing to fill or stroke
+  Owned<cairo_pattern_t> fill, stroke;  // gradients at full opacity
+  cairo_surface_t* image = nullptr;     // borrowed from the image cache
+};
+
+// The art drawn once for one linear transform (scale, rotation, skew) into
+// pixels; any whole-pixel move of it is then a copy.
+struct Bitmap {
+  double a = 0, b = 0, c = 0, d = 0;
+  Owned<cairo_surface_t> pixels;
+  int x = 0, y = 0;  // top-left relative to the art's origin, device pixels
+  uint64_t used = 0;
+  size_t bytes() const {
+    return size_t(cairo_image_surface_get_stride(pixels.get())) * size_t(cairo_image_surface_get_height(pixels.get()));
+  }
+};
+
+struct ArtEntry {
+  std::weak_ptr<const Graphics> owner;
+  std::vector<CachedShape> shapes;
+  Rect bounds;  // for skipping art outside the clip; invalid: never skipped
+  std::vector<Bitmap> bitmaps;
+  uint64_t used = 0;
+};
+
+struct LayoutKey {
+  uint64_t version = 0;
+  std::string text;
+  TextFormat format;
+  double box_w = 0, box_h = 0;
+  bool wrap = false;
+
+  bool operator==(const LayoutKey& o) const {
+    const TextFormat& f = format;
+    const TextFormat& g = o.format;
+    return version == o.version && text == o.text && box_w == o.box_w && box_h == o.box_h &&
+           wrap == o.wrap && f.font == g.font && f.size == g.size && f.color.r == g.color.r &&
+           f.color.g == g.color.g && f.color.b == g.color.b && f.color.a == g.color.a &&
+           f.bold == g.bold && f.align == g.align;
+  }
+};
+
+struct LayoutEntry {
+  std::weak_ptr<const DisplayObject> owner;  // to free the entry once the field is gone
+  LayoutKey key;
+  Owned<PangoLayout> layout;
+  double dx = 0;  // moves an unwrapped layout to its alignment in the box
+  uint64_t used = 0;
+};
+
+bool same_owner(const std::weak_ptr<const Graphics>& w, const GraphicsPtr& g) {
+  return !w.expired() && !w.owner_before(g) && !g.owner_before(w);
+}
+
+}  // namespace
+
+void set_asset_dir(const std::string& dir) { asset_dir_setting() = dir; }
+const std::string& asset_dir() { return asset_dir_setting(); }
+
+struct Renderer::Impl {
+  std::string assets = asset_dir_setting();
+  Owned<cairo_t> scratch;  // builds paths away from the target's state
+  Owned<PangoContext> pango;
+  std::unordered_map<const Graphics*, ArtEntry> art;
+  std::unordered_map<const TextField*, LayoutEntry> layouts;
+  std::unordered_map<std::string, Owned<cairo_surface_t>> images;  // null: failed, told once
+  uint64_t draws = 0;
+  size_t bitmap_bytes = 0;
+  const TextField* focus = nullptr;
+
+  Impl() {
+    make_scratch();
+    pango.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+    // Unhinted metrics and unrounded positions: the same line breaks and glyph
+    // places at every scale, so the window and a shot agree.
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(pango.get(), fo);
+    cairo_font_options_destroy(fo);
+    pango_context_set_round_glyph_positions(pango.get(), FALSE);
+  }
+
+  void make_scratch() {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    scratch.reset(cairo_create(s));
+    cairo_surface_destroy(s);
+  }
+
+  cairo_surface_t* image(const std::string& name) {
+    std::string path = (!name.empty() && name[0] == '/') || assets.empty() ? name : assets + "/" + name;
+    auto it = images.find(path);
+    if (it != images.end()) return it->second.get();
+    Owned<cairo_surface_t> s(cairo_image_surface_create_from_png(path.c_str()));
+    cairo_status_t st = cairo_surface_status(s.get());
+    if (st != CAIRO_STATUS_SUCCESS) {
+      std::fprintf(stderr, "render: cannot load image %s: %s\n", path.c_str(),
+                   cairo_status_to_string(st));
+      s.reset();
+    }
+    return images.emplace(path, std::move(s)).first->second.get();
+  }
+
+  ArtEntry& entry_for(const GraphicsPtr& g) {
+    auto it = art.find(g.get());
+    if (it != art.end() && same_owner(it->second.owner, g)) {
+      it->second.used = draws;
+      return it->second;
+    }
+    ArtEntry e;
+    e.owner = g;
+    e.used = draws;
+    e.bounds = g->bounds();
+    bool cullable = e.bounds.valid && finite_rect(e.bounds);
+    for (const Shape& s : g->shapes) {
+      CachedShape c;
+      cairo_t* cr = scratch.get();
+      cairo_new_path(cr);
+      add_shape_path(cr, s);
+      cairo_path_t* path = cairo_copy_path(cr);
+      if (path->status == CAIRO_STATUS_SUCCESS && path->num_data > 0) c.path.reset(path);
+      else cairo_path_destroy(path);
+      if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) make_scratch();  // a NaN in the art
+      c.fill.reset(make_gradient(s.fill, 1));
+      c.stroke.reset(make_gradient(s.stroke, 1));
+      if (s.kind == Shape::Kind::Image) {
+        c.image = image(s.image);
+        if (c.image && !(s.box.w > 0 && s.box.h > 0)) {
+          // Natural size: the art's bounds may not know it.
+          Rect natural = Rect::of(s.box.x, s.box.y, cairo_image_surface_get_width(c.image),
+                                  cairo_image_surface_get_height(c.image));
+          e.bounds = e.bounds.united(natural);
+        }
+      }
+      e.shapes.push_back(std::move(c));
+    }
+    if (!cullable) e.bounds = Rect{};
+    ArtEntry& slot = art[g.get()];
+    for (const Bitmap& b : slot.bitmaps) bitmap_bytes -= b.bytes();
+    slot = std::move(e);
+    return slot;
+  }
+
+  LayoutEntry& layout_for(const TextField& f) {
+    LayoutKey key{f.contentVersion(), f.shownText(), f.format, f.boxWidth, f.boxHeight,
+                  f.wordWrap && f.multiline};
+    LayoutEntry& e = layouts[&f];
+    e.used = draws;
+    e.owner = f.weak_from_this();
+    if (e.layout && e.key == key) return e;
+
+    PangoLayout* l = pango_layout_new(pango.get());
+    PangoFontDescription* fd = pango_font_description_new();
+    pango_font_description_set_family(fd, key.format.font.empty() ? "DejaVu Sans" : key.format.font.c_str());
+    pango_font_description_set_weight(fd, key.format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    double size = std::isfinite(key.format.size) ? std::clamp(key.format.size, 1.0, 1000.0) : 18.0;
+    pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
+    pango_layout_set_font_description(l, fd);
+    pango_font_description_free(fd);
+    // Bad UTF-8 shows as replacement marks instead of cutting the text short.
+    gchar* valid = g_utf8_make_valid(key.text.data(), gssize(key.text.size()));
+    pango_layout_set_text(l, valid, -1);
+    g_free(valid);
+
+    double inner_w = std::max(0.0, f.boxWidth - 2 * kGutter);
+    if (!std::isfinite(inner_w)) inner_w = 0;
+    if (key.wrap) {
+      pango_layout_set_width(l, int(inner_w * PANGO_SCALE));
+      pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+    }
+    double k = 0;
+    switch (key.format.align) {
+      case TextFormat::Align::Left: pango_layout_set_alignment(l, PANGO_ALIGN_LEFT); break;
+      case TextFormat::Align::Centre: pango_layout_set_alignment(l, PANGO_ALIGN_CENTER); k = 0.5; break;
+      case TextFormat::Align::Right: pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT); k = 1; break;
+    }
+    e.dx = 0;
+    if (!key.wrap) {
+      // Lines align among themselves; the block then aligns in the box.
+      PangoRectangle logical;
+      pango_layout_get_extents(l, nullptr, &logical);
+      e.dx = (inner_w - double(logical.width) / PANGO_SCALE) * k;
+    }
+    e.layout.reset(l);
+    e.key = std::move(key);
+    return e;
+  }
+
+  void draw_image(cairo_t* cr, const Shape& s, cairo_surface_t* img, double alpha) {
+    double w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+    if (!(w > 0 && h > 0) || !finite_rect(s.box)) return;
+    cairo_save(cr);
+    cairo_translate(cr, s.box.x, s.box.y);
+    if (s.box.w > 0 && s.box.h > 0) cairo_scale(cr, s.box.w / w, s.box.h / h);
+    cairo_set_source_surface(cr, img, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+  }
+
+  void draw_shapes(cairo_t* cr, const Graphics& g, ArtEntry& e, double alpha) {
+    for (size_t i = 0; i < e.shapes.size() && i < g.shapes.size(); ++i) {
+      const Shape& s = g.shapes[i];
+      CachedShape& c = e.shapes[i];
+      if (s.kind == Shape::Kind::Image && c.image) draw_image(cr, s, c.image, alpha);
+      if (!c.path) continue;
+      bool fill = s.kind != Shape::Kind::Image && s.fill.visible();
+      bool stroke = s.stroke.visible() && !(s.stroke_width < 0);
+      if (!fill && !stroke) continue;
+      cairo_new_path(cr);
+      cairo_append_path(cr, c.path.get());
+      if (fill && set_paint(cr, s.fill, c.fill.get(), alpha)) cairo_fill_preserve(cr);
+      if (stroke && set_paint(cr, s.stroke, c.stroke.get(), alpha)) {
+        // Width 0 is a hairline of one unit.
+        cairo_set_line_width(cr, s.stroke_width > 0 ? s.stroke_width : 1);
+        cairo_stroke_preserve(cr);
+      }
+      cairo_new_path(cr);
+    }
+  }
+
+  // The art's bitmap for the linear part of m, made when missing; null when
+  // the art is too big (or unbounded) to keep as pixels.
+  Bitmap* bitmap_for(const Graphics& g, ArtEntry& e, const cairo_matrix_t& m) {
+    if (!e.bounds.valid) return nullptr;
+    for (Bitmap& b : e.bitmaps)
+      if (b.a == m.xx && b.b == m.yx && b.c == m.xy && b.d == m.yy) {
+        b.used = draws;
+        return &b;
+      }
+    Rect r = grown(e.bounds, 2);  // strokes' hairlines and antialiasing
+    double xs[4], ys[4];
+    double cx[4] = {r.x, r.right(), r.x, r.right()}, cy[4] = {r.y, r.y, r.bottom(), r.bottom()};
+    for (int i = 0; i < 4; ++i) {
+      xs[i] = m.xx * cx[i] + m.xy * cy[i];
+      ys[i] = m.yx * cx[i] + m.yy * cy[i];
+    }
+    double x0 = std::floor(*std::min_element(xs, xs + 4)), x1 = std::ceil(*std::max_element(xs, xs + 4));
+    double y0 = std::floor(*std::min_element(ys, ys + 4)), y1 = std::ceil(*std::max_element(ys, ys + 4));
+    double w = x1 - x0, h = y1 - y0;
+    if (!(w >= 1 && h >= 1 && w * h <= kMaxBitmapPixels) || !std::isfinite(x0) || !std::isfinite(y0)) return nullptr;
+
+    Bitmap b{m.xx, m.yx, m.xy, m.yy, nullptr, int(x0), int(y0), draws};
+    b.pixels.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h)));
+    if (cairo_surface_status(b.pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    {
+      Owned<cairo_t> bc(cairo_create(b.pixels.get()));
+      cairo_matrix_t at = m;
+      at.x0 = -x0;
+      at.y0 = -y0;
+      cairo_set_matrix(bc.get(), &at);
+      cairo_set_line_join(bc.get(), CAIRO_LINE_JOIN_ROUND);
+      cairo_set_line_cap(bc.get(), CAIRO_LINE_CAP_ROUND);
+      draw_shapes(bc.get(), g, e, 1.0);
+    }
+    cairo_surface_flush(b.pixels.get());
+    bitmap_bytes += b.bytes();
+    if (e.bitmaps.size() >= kBitmapsPerArt) {
+      auto oldest = std::min_element(e.bitmaps.begin(), e.bitmaps.end(),
+                                     [](const Bitmap& p, const Bitmap& q) { return p.used < q.used; });
+      bitmap_bytes -= oldest->bytes();
+      e.bitmaps.erase(oldest);
+    }
+    e.bitmaps.push_back(std::move(b));
+    if (bitmap_bytes > kBitmapBudgetBytes) trim_bitmaps();
+    return &e.bitmaps.back();
+  }
+
+  // Frees the least recently used bitmaps until a quarter of the budget is
+  // free, sparing those of the frame being drawn.
+  void trim_bitmaps() {
+    while (bitmap_bytes > kBitmapBudgetBytes / 4 * 3) {
+      Bitmap* oldest = nullptr;
+      ArtEntry* owner = nullptr;
+      for (auto& [key, entry] : art)
+        for (Bitmap& b : entry.bitmaps)
+          if (b.used != draws && (!oldest || b.used < oldest->used)) {
+            oldest = &b;
+            owner = &entry;
+          }
+      if (!oldest) return;
+      bitmap_bytes -= oldest->bytes();
+      owner->bitmaps.erase(owner->bitmaps.begin() + (oldest - owner->bitmaps.data()));
+    }
+  }
+
+  void draw_art(cairo_t* cr, const GraphicsPtr& g, double alpha) {
+    ArtEntry& e = entry_for(g);
+    if (e.bounds.valid) {
+      double x1, y1, x2, y2;
+      cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+      if (!grown(e.bounds, 1).intersects(Rect::of(x1, y1, x2 - x1, y2 - y1))) return;
+    }
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double ox = std::round(m.x0), oy = std::round(m.y0);
+    if (Bitmap* b = std::abs(ox) < 1e6 && std::abs(oy) < 1e6 ? bitmap_for(*g, e, m) : nullptr) {
+      // Whole pixels: the art moves without being drawn again.
+      cairo_save(cr);
+      cairo_identity_matrix(cr);
+      cairo_set_source_surface(cr, b->pixels.get(), ox + b->x, oy + b->y);
+      cairo_paint_with_alpha(cr, alpha);
+      cairo_restore(cr);
+      return;
+    }
+    draw_shapes(cr, *g, e, alpha);
+  }
+
+  void draw_text(cairo_t* cr, const TextField& f, double alpha) {
+    double w = f.boxWidth, h = f.boxHeight;
+    if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) return;
+    LayoutEntry& e = layout_for(f);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, h);
+    if (set_paint(cr, f.background, nullptr, alpha)) cairo_fill_preserve(cr);
+    cairo_clip(cr);  // text does not spill out of its box
+    set_color(cr, f.format.color, alpha);
+    cairo_move_to(cr, kGutter + e.dx, kGutter);
+    pango_cairo_show_layout(cr, e.layout.get());
+    if (f.type() == TextField::Type::Input && focus == &f) {
+      PangoRectangle caret;
+      pango_layout_get_cursor_pos(e.layout.get(), int(e.key.text.size()), &caret, nullptr);
+      cairo_rectangle(cr, kGutter + e.dx + double(caret.x) / PANGO_SCALE, kGutter + double(caret.y) / PANGO_SCALE,
+                      1, double(caret.height) / PANGO_SCALE);
+      cairo_fill(cr);
+    }
+    cairo_reset_clip(cr);
+    cairo_restore(cr);
+    if (f.border.visible()) {
+      cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
+      set_paint(cr, f.border, nullptr, alpha);
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+    }
+  }
+
+  void draw_object(cairo_t* cr, const DisplayObject& o, double alpha) {
+    if (!o.visible) return;
+    double a = std::min(alpha * o.alpha, 1.0);
+    if (!(a > 0)) return;  // nothing of the subtree would show (NaN too)
+    Matrix m = o.matrix();
+    cairo_matrix_t local, ctm, next, check;
+    cairo_matrix_init(&local, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_get_matrix(cr, &ctm);
+    cairo_matrix_multiply(&next, &local, &ctm);
+    check = next;
+    // A flat (scale 0) or broken transform would put cr in a sticky error state.
+    if (cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS) return;
+    cairo_save(cr);
+    cairo_set_matrix(cr, &next);
+    // A MovieClip keeps its current frame's art in `art`, so one look serves both.
+    if (o.art) draw_art(cr, o.art, a);
+    if (auto* field = dynamic_cast<const TextField*>(&o)) draw_text(cr, *field, a);
+    for (const DisplayPtr& child : o.children())
+      if (child) draw_object(cr, *child, a);
+    cairo_restore(cr);
+  }
+
+  void sweep() {
+    for (auto it = art.begin(); it != art.end();) {
+      if (!it->second.owner.expired() && draws - it->second.used <= kKeepDraws) {
+        ++it;
+        continue;
+      }
+      for (const Bitmap& b : it->second.bitmaps) bitmap_bytes -= b.bytes();
+      it = art.erase(it);
+    }
+    for (auto it = layouts.begin(); it != layouts.end();)
+      it = it->second.owner.expired() || draws - it->second.used > kKeepDraws ? layouts.erase(it) : std::next(it);
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+void Renderer::set_asset_dir(const std::string& dir) { impl_->assets = dir; }
+
+void Renderer::draw(cairo_t* cr, const Stage& stage, double scale) {
+  if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || !(scale > 0) || !std::isfinite(scale)) return;
+  Impl& s = *impl_;
+  ++s.draws;
+  s.focus = stage.focus();
+  cairo_save(cr);
+  cairo_scale(cr, scale, scale);
+  cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  if (stage.top()) s.draw_object(cr, *stage.top(), 1.0);
+  cairo_restore(cr);
+  s.focus = nullptr;
+  if (s.draws % kSweepEvery == 0) s.sweep();
+}
+
+TextMetrics Renderer::measure(const TextField& field) {
+  LayoutEntry& e = impl_->layout_for(field);
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(e.layout.get(), &ink, &logical);
+  TextMetrics m;
+  m.textWidth = double(logical.width) / PANGO_SCALE;
+  m.textHeight = double(logical.height) / PANGO_SCALE;
+  if (ink.width > 0 && ink.height > 0)
+    m.ink = Rect::of(kGutter + e.dx + double(ink.x) / PANGO_SCALE, kGutter + double(ink.y) / PANGO_SCALE,
+                     double(ink.width) / PANGO_SCALE, double(ink.height) / PANGO_SCALE);
+  m.numLines = pango_layout_get_line_count(e.layout.get());
+  m.unknownGlyphs = pango_layout_get_unknown_glyphs_count(e.layout.get());
+  return m;
+}
+
+Renderer::CacheSizes Renderer::cache_sizes() const {
+  return CacheSizes{impl_->art.size(), impl_->layouts.size(), impl_->images.size(), impl_->bitmap_bytes};
+}
+
+bool write_png(const Stage& stage, const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    std::string msg = "cannot write PNG " + path + ": " + why;
+    if (error) *error = msg;
+    else std::fprintf(stderr, "render: %s\n", msg.c_str());
+    return false;
+  };
+  // One renderer for every shot: images load once, layouts stay warm.
+  static Renderer renderer;
+  renderer.set_asset_dir(asset_dir());
+  double w = std::ceil(stage.stageWidth()), h = std::ceil(stage.stageHeight());
+  if (!(w >= 1 && h >= 1 && w <= 16384 && h <= 16384)) return fail("the stage has no drawable size");
+  // RGB24, as the window's texture: the stage is opaque.
+  Owned<cairo_surface_t> surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(w), int(h)));
+  {
+    Owned<cairo_t> cr(cairo_create(surface.get()));
+    renderer.draw(cr.get(), stage, 1.0);
+  }
+  cairo_surface_flush(surface.get());
+  cairo_status_t st = cairo_surface_write_to_png(surface.get(), path.c_str());
+  if (st != CAIRO_STATUS_SUCCESS) return fail(cairo_status_to_string(st));
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+# Services: HTTP, XML, reachability, adverts and web view (drawn on the stage), browser,
+# device, quit. Knows nothing of the game.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+find_package(pugixml REQUIRED)
+
+add_library(fairy_services STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/http.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xml.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reachability.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/adverts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/browser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/device.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cloud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/quit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/timer_scheduler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/advert_stage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/webview.cpp
+)
+target_link_libraries(fairy_services PUBLIC fairy_core PkgConfig::CURL pugixml::pugixml Threads::Threads)
