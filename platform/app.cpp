@@ -1,0 +1,107 @@
+#include "platform/app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "build_settings.h"
+#include "platform/library.h"
+#include "platform/random.h"
+#include "platform/scenario.h"
+#include "platform/stage.h"
+
+#ifdef FAIRY_HAVE_RENDER
+#include "platform/render.h"
+#endif
+#ifdef FAIRY_HAVE_WINDOW
+#include "platform/window.h"
+#endif
+
+namespace platform {
+namespace {
+bool g_ending = false;
+std::function<void()> g_end_live;  // ends the window's loop while it runs
+}  // namespace
+
+void end_program() {
+  g_ending = true;
+  if (g_end_live) g_end_live();
+}
+
+bool program_ending() { return g_ending; }
+
+int run_app(int argc, char** argv, const GameHooks& hooks) {
+  std::string program = argc > 0 && argv[0] ? argv[0] : "fairy";
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  LaunchOptions opts;
+  std::string error;
+  if (!parse_launch(args, &opts, &error)) {
+    std::fprintf(stderr, "%s: %s (see --help)\n", program.c_str(), error.c_str());
+    return 2;
+  }
+  if (opts.help) {
+    std::fputs(launch_usage(program).c_str(), stdout);
+    return 0;
+  }
+  if (opts.headless) {
+    // No sound device and no display in a headless run; SDL's dummy drivers need neither.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  }
+
+  Stage stage(800, 480);
+  stage.setFrameRate(build_settings::start_fps);
+  // A headless run repeats itself exactly unless told otherwise; live play differs each time.
+  seed_random(opts.seed ? *opts.seed : opts.headless ? 1 : uint64_t(std::random_device{}()));
+
+  Library library;
+  library.load_dir(opts.assets + "/symbols");
+#ifdef FAIRY_HAVE_RENDER
+  set_asset_dir(opts.assets);
+#endif
+
+  if (!hooks.build) {
+    std::fprintf(stderr, "%s: the game gave no way to build its root\n", program.c_str());
+    return 1;
+  }
+  GameRoot game = hooks.build(stage, library, opts);
+  if (!game.root) {
+    std::fprintf(stderr, "%s: the game built no root\n", program.c_str());
+    return 1;
+  }
+  if (!game.root->parent()) stage.top()->addChild(game.root);
+
+  int status = 0;
+  if (opts.headless) {
+    // The clock stands still while a server request is out, so a run does not
+    // depend on how fast the server answers.
+    stage.setHoldForWork(true);
+    ScenarioTarget target{&stage, game.root, game.fields, game.scene, [] { return g_ending; }};
+    status = run_scenario_file(opts.script, target, std::cout, std::cerr).status;
+  } else {
+#ifdef FAIRY_HAVE_WINDOW
+    Window window;
+    WindowOptions wo;
+    if (!window.open(wo, &error)) {
+      std::fprintf(stderr, "%s: no window: %s\n", program.c_str(), error.c_str());
+      status = 1;
+    } else {
+      if (game.may_quit) window.may_quit = game.may_quit;
+      g_end_live = [&window] { window.request_quit(); };
+      window.run(stage);
+      g_end_live = nullptr;
+    }
+#else
+    std::puts("no window yet");
+#endif
+  }
+  // Handlers and timers of the game end with the run, before the stage goes.
+  game.root->dispose();
+  if (game.shutdown) game.shutdown();
+  return status;
+}
+
+}  // namespace platform

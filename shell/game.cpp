@@ -1,0 +1,116 @@
+#include "shell/game.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "platform/advert_stage.h"
+#include "platform/adverts.h"
+#include "platform/browser.h"
+#include "platform/device.h"
+#include "platform/http.h"
+#include "platform/library.h"
+#include "platform/quit.h"
+#include "platform/sound.h"
+#include "platform/stage.h"
+#include "platform/timer_scheduler.h"
+#include "shell/anasahne.h"
+#include "shell/banner.h"
+#include "shell/saved_games.h"
+
+namespace shell {
+namespace {
+
+// Everything the run keeps; let go of in reverse order of need by shutdown().
+struct GameState {
+  std::unique_ptr<platform::HttpClient> http;
+  std::unique_ptr<platform::TimerScheduler> scheduler;
+  std::unique_ptr<platform::AdService> ads;
+  std::unique_ptr<platform::StageAdDrawing> ad_drawing;
+  std::unique_ptr<platform::SoundLibrary> sounds;
+  platform::Quit quit;
+  std::shared_ptr<Anasahne> root;
+
+  void shutdown() {
+    if (root) {
+      if (root->parent()) root->parent()->removeChild(root.get());
+      root.reset();
+    }
+    ad_drawing.reset();
+    ads.reset();
+    scheduler.reset();
+    if (http) http->shutdown();
+    http.reset();
+    sounds.reset();
+  }
+};
+
+void install_parts(platform::Library& library, Anasahne& root) {
+  (void)library;
+  (void)root;
+}
+
+}  // namespace
+
+platform::GameRoot build_game(platform::Stage& stage, platform::Library& library,
+                              const platform::LaunchOptions& options) {
+  auto st = std::make_shared<GameState>();
+  std::function<void(const std::string&)> trace;
+  if (options.trace) trace = [](const std::string& line) { std::cerr << "trace: " << line << '\n'; };
+
+  platform::HttpSettings hs;
+  hs.base_url = options.server_url;
+  // Headless runs are reproducible: a request unanswered after 5 s fails.
+  if (options.headless) hs.timeout_ms = 5000;
+  if (trace) hs.trace = [trace](std::string line) { trace(line); };
+  st->http = std::make_unique<platform::HttpClient>(stage.inbox(), hs);
+  st->scheduler = std::make_unique<platform::TimerScheduler>();
+
+  platform::AdSettings as;
+  as.fill = options.ads == platform::LaunchOptions::Ads::Fill     ? platform::AdFill::fill
+            : options.ads == platform::LaunchOptions::Ads::NoFill ? platform::AdFill::nofill
+                                                                  : platform::AdFill::noshow;
+  as.consent = options.consent == platform::LaunchOptions::Consent::Required ? platform::ConsentMode::required
+                                                                             : platform::ConsentMode::given;
+  if (trace) as.trace = [trace](std::string line) { trace(line); };
+  st->ads = std::make_unique<platform::AdService>(stage.inbox(), *st->scheduler, as);
+  st->ad_drawing = std::make_unique<platform::StageAdDrawing>(stage, *st->ads);
+  st->ads->set_drawing(st->ad_drawing.get());
+  st->sounds = std::make_unique<platform::SoundLibrary>(
+      platform::default_sound_folder(),
+      options.headless ? platform::AudioOutput::headless : platform::AudioOutput::device);
+
+  Services s;
+  s.stage = &stage;
+  s.library = &library;
+  s.http = st->http.get();
+  s.scheduler = st->scheduler.get();
+  s.ads = st->ads.get();
+  s.sounds = st->sounds.get();
+  s.quit = &st->quit;
+  s.device_id = platform::device_identifier(options.device_id ? *options.device_id : std::string());
+  s.test_nickname = options.test_nickname;
+  s.trace = trace;
+  s.open_url = [](const std::string& url) { platform::open_in_browser(url); };
+  s.end_program = [] { platform::end_program(); };
+
+  register_banner(library);
+  register_saved_games(library);
+
+  SceneTable scenes;
+  scenes.load(options.assets + "/scenes.xml");
+  st->root = std::make_shared<Anasahne>(s, std::move(scenes));
+  install_parts(library, *st->root);
+  stage.top()->addChild(st->root);
+  st->root->gotoScene(1);
+
+  platform::GameRoot g;
+  g.root = st->root;
+  g.fields = &st->root->fields();
+  g.scene = [st] { return st->root ? st->root->scene() : 0; };
+  g.may_quit = [st] { return st->quit.request_quit(); };
+  g.shutdown = [st] { st->shutdown(); };
+  return g;
+}
+
+}  // namespace shell

@@ -1,0 +1,10 @@
+// The fairy game: `fairy` opens the window; `fairy --headless --script FILE`
+// plays a scenario on the virtual clock (see --help).
+#include "platform/app.h"
+#include "shell/game.h"
+
+int main(int argc, char** argv) {
+  platform::GameHooks hooks;
+  hooks.build = shell::build_game;
+  return platform::run_app(argc, argv, hooks);
+}

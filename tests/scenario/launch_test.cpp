@@ -1,0 +1,86 @@
+#include "platform/launch.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "build_settings.h"
+#include "platform/app.h"
+
+using namespace platform;
+
+namespace {
+
+struct LaunchCase {
+  std::vector<std::string> args;
+  const char* error;  // a part of the message, or null for a good line
+  std::function<bool(const LaunchOptions&)> check;
+};
+
+TEST(Launch, OptionsAndTheirFaults) {
+  using O = LaunchOptions;
+  const LaunchCase cases[] = {
+      {{}, nullptr, [](const O& o) {
+         return !o.headless && o.server_url == build_settings::server_url && !o.device_id &&
+                o.ads == O::Ads::Fill && o.consent == O::Consent::Given && !o.seed &&
+                o.test_nickname == build_settings::test_nickname && !o.trace && !o.assets.empty();
+       }},
+      {{"--headless", "--script", "a.scn", "--trace"}, nullptr,
+       [](const O& o) { return o.headless && o.script == "a.scn" && o.trace; }},
+      {{"--server", "http://127.0.0.1:9/base"}, nullptr, [](const O& o) { return o.server_url == "http://127.0.0.1:9/base/"; }},
+      {{"--server=https://x.example/"}, nullptr, [](const O& o) { return o.server_url == "https://x.example/"; }},
+      {{"--device-id", "abc-1"}, nullptr, [](const O& o) { return o.device_id == "abc-1"; }},
+      {{"--device-id="}, nullptr, [](const O& o) { return o.device_id == ""; }},
+      {{"--ads", "nofill"}, nullptr, [](const O& o) { return o.ads == O::Ads::NoFill; }},
+      {{"--ads", "noshow"}, nullptr, [](const O& o) { return o.ads == O::Ads::NoShow; }},
+      {{"--consent", "required"}, nullptr, [](const O& o) { return o.consent == O::Consent::Required; }},
+      {{"--seed", "18446744073709551615"}, nullptr, [](const O& o) { return o.seed == UINT64_MAX; }},
+      {{"--test-nickname", "tester"}, nullptr, [](const O& o) { return o.test_nickname == "tester"; }},
+      {{"--test-nickname", ""}, nullptr, [](const O& o) { return o.test_nickname.empty(); }},
+      {{"--assets", "/tmp/a"}, nullptr, [](const O& o) { return o.assets == "/tmp/a"; }},
+      {{"--help", "--ads", "nofill"}, nullptr, [](const O& o) { return o.help; }},
+      {{"--bogus"}, "unknown option '--bogus'", nullptr},
+      {{"--ads", "some"}, "--ads 'some'", nullptr},
+      {{"--consent"}, "--consent needs a value", nullptr},
+      {{"--seed", "-3"}, "--seed '-3'", nullptr},
+      {{"--seed", "18446744073709551616"}, "--seed", nullptr},
+      {{"--seed", "12x"}, "--seed '12x'", nullptr},
+      {{"--server", "ftp://host/"}, "--server 'ftp://host/'", nullptr},
+      {{"--headless"}, "--headless needs --script", nullptr},
+      {{"--script", "a.scn"}, "--script needs --headless", nullptr},
+      {{"--trace=1"}, "--trace takes no value", nullptr},
+      {{"headless"}, "unknown option 'headless'", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    LaunchOptions o;
+    std::string err;
+    bool ok = parse_launch(c.args, &o, &err);
+    if (c.error) {
+      EXPECT_FALSE(ok);
+      EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    } else {
+      ASSERT_TRUE(ok) << err;
+      EXPECT_TRUE(c.check(o));
+    }
+  }
+}
+
+TEST(Launch, BadOptionEndsWithStatus2BeforeTheGameStarts) {
+  bool built = false;
+  GameHooks hooks{[&built](Stage&, Library&, const LaunchOptions&) {
+    built = true;
+    return GameRoot{};
+  }};
+  const char* argv[] = {"fairy", "--ads", "maybe"};
+  testing::internal::CaptureStderr();
+  int status = run_app(3, const_cast<char**>(argv), hooks);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 2);
+  EXPECT_FALSE(built);
+  EXPECT_NE(err.find("--ads 'maybe'"), std::string::npos) << err;
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+#include "platform/library.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/clip.h"
+#include "platform/stage.h"
+#include "platform/text.h"
+
+using namespace platform;
+
+namespace {
+
+const std::string kSample = std::string(FAIRY_SOURCE_DIR) + "/tests/scenario/assets/symbols/sample.xml";
+
+class SampleLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_GT(lib.load_file(kSample), 0); }
+  Library lib;
+};
+
+TEST_F(SampleLibrary, LoadsEverySymbolWithoutFaults) {
+  EXPECT_EQ(lib.faults(), 0);
+  const std::pair<const char*, Symbol::Kind> kinds[] = {
+      {"star_12", Symbol::Kind::Clip},      {"walker_98", Symbol::Kind::Clip},  {"okbtn_7", Symbol::Kind::Button},
+      {"score_txt_3", Symbol::Kind::Text},  {"cover_5", Symbol::Kind::Sprite}, {"panel_50", Symbol::Kind::Sprite},
+      {"sample_root", Symbol::Kind::Sprite}};
+  for (auto& [cls, kind] : kinds) {
+    const Symbol* s = lib.symbol(cls);
+    ASSERT_NE(s, nullptr) << cls;
+    EXPECT_EQ(s->kind, kind) << cls;
+    EXPECT_EQ(s->file, kSample);
+    EXPECT_GT(s->line, 3) << cls;
+  }
+}
+
+TEST_F(SampleLibrary, FramesArtAndPaints) {
+  const Timeline& tl = *lib.symbol("star_12")->timeline;
+  EXPECT_EQ(tl.totalFrames, 10);
+  EXPECT_EQ(tl.stops, std::vector<int>{1});
+  // Frames without art repeat the one before.
+  EXPECT_EQ(tl.artFor(5), tl.artFor(1));
+  EXPECT_EQ(tl.artFor(10), tl.artFor(6));
+  const Shape& ball = tl.artFor(1)->shapes.at(0);
+  EXPECT_EQ(ball.kind, Shape::Kind::Ellipse);
+  EXPECT_DOUBLE_EQ(ball.box.x, -10);
+  EXPECT_DOUBLE_EQ(ball.box.w, 20);
+  EXPECT_EQ(ball.fill.kind, Paint::Kind::Radial);
+  EXPECT_DOUBLE_EQ(ball.fill.r1, 10);
+  ASSERT_EQ(ball.fill.stops.size(), 2u);
+  EXPECT_EQ(ball.fill.stops[1].color.g, 0xc0);
+  EXPECT_DOUBLE_EQ(ball.stroke_width, 1.5);
+  const Shape& star = tl.artFor(6)->shapes.at(0);
+  EXPECT_EQ(star.kind, Shape::Kind::Path);
+  EXPECT_EQ(star.fill.color.a, 0xc0);  // #rrggbbaa
+  EXPECT_EQ(star.stroke.kind, Paint::Kind::Linear);
+  EXPECT_DOUBLE_EQ(star.stroke_width, 1);  // a stroke with no width is a hairline
+  EXPECT_EQ(star.path.back().kind, PathOp::Kind::Close);
+
+  const Shape& badge = lib.symbol("panel_50")->timeline->artFor(1)->shapes.at(1);
+  EXPECT_EQ(badge.kind, Shape::Kind::Image);
+  EXPECT_EQ(badge.image, "symbols/sample_badge.png");
+}
+
+TEST_F(SampleLibrary, TimelineChildrenTweenAndHitBoxFollows) {
+  auto walker = lib.create_as<MovieClip>("walker_98");
+  ASSERT_TRUE(walker);
+  EXPECT_EQ(walker->totalFrames(), 20);
+  EXPECT_FALSE(walker->isPlaying());  // rests on frame 1
+  auto body = walker->getChildByName("body");
+  auto box = walker->getChildByName("box");
+  ASSERT_TRUE(body && box);
+  EXPECT_DOUBLE_EQ(body->y, -20);
+  EXPECT_FALSE(box->visible);
+  // The hidden box still has bounds and still meets what lies on it.
+  Rect b = box->boundsIn(walker.get());
+  EXPECT_DOUBLE_EQ(b.x, -10);
+  EXPECT_DOUBLE_EQ(b.y, -35);
+  EXPECT_DOUBLE_EQ(b.h, 30);
+  auto probe = make<Sprite>();
+  probe->art = lib.symbol("cover_5")->timeline->artFor(1);  // 140 x 70
+  probe->x = -140;
+  probe->y = -30;
+  EXPECT_TRUE(box->hitTestObject(*probe));
+  probe->x = -150;
+  EXPECT_FALSE(box->hitTestObject(*probe));
+  EXPECT_EQ(walker->getChildByName("label"), nullptr);  // frames 5 to 15 only
+
+  walker->gotoAndStop(6);  // halfway from frame 1 to 11
+  EXPECT_DOUBLE_EQ(body->x, 50);
+  EXPECT_DOUBLE_EQ(body->scaleX, 1.5);
+  EXPECT_DOUBLE_EQ(body->rotation, 45);
+  EXPECT_DOUBLE_EQ(body->alpha, 0.75);
+  EXPECT_DOUBLE_EQ(box->x, 40);
+  auto label = std::dynamic_pointer_cast<TextField>(walker->getChildByName("label"));
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), "walking");
+  EXPECT_EQ(label->format.align, TextFormat::Align::Centre);
+
+  walker->gotoAndStop(11);
+  EXPECT_DOUBLE_EQ(box->x, 90);
+  EXPECT_DOUBLE_EQ(body->y, -20);  // keys inherit what they leave out
+  walker->gotoAndStop(16);
+  EXPECT_EQ(walker->getChildByName("label"), nullptr);
+}
+
+TEST_F(SampleLibrary, ButtonsTextsAndSpriteChildren) {
+  auto panel = lib.create("panel_50");
+  const char* order[] = {"ok", "under", "cover", "ghost", "nick_txt", "pass_txt", "note_txt", "score", "walker"};
+  ASSERT_EQ(panel->numChildren(), 9);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(panel->getChildAt(i)->name, order[i]);
+
+  auto ok = panel->getChildByName("ok");
+  EXPECT_FALSE(ok->mouseChildren);
+  EXPECT_DOUBLE_EQ(ok->x, 50);
+  auto caption = std::dynamic_pointer_cast<TextField>(ok->getChildByName("caption"));
+  ASSERT_TRUE(caption);
+  EXPECT_EQ(caption->text(), "OK");
+  EXPECT_TRUE(caption->format.bold);
+  EXPECT_EQ(caption->format.align, TextFormat::Align::Centre);
+  EXPECT_DOUBLE_EQ(caption->x + caption->boxWidth / 2, 60);
+  EXPECT_DOUBLE_EQ(caption->y + caption->boxHeight / 2, 25);  // centred on the art
+
+  EXPECT_FALSE(panel->getChildByName("ghost")->visible);
+  auto nick = std::dynamic_pointer_cast<TextField>(panel->getChildByName("nick_txt"));
+  auto pass = std::dynamic_pointer_cast<TextField>(panel->getChildByName("pass_txt"));
+  auto note = std::dynamic_pointer_cast<TextField>(panel->getChildByName("note_txt"));
+  auto score = std::dynamic_pointer_cast<TextField>(panel->getChildByName("score"));
+  ASSERT_TRUE(nick && pass && note && score);
+  EXPECT_EQ(nick->type(), TextField::Type::Input);
+  EXPECT_EQ(nick->maxChars, 8);
+  EXPECT_TRUE(pass->displayAsPassword);
+  EXPECT_EQ(note->text(), "two\nlines");
+  EXPECT_TRUE(note->multiline);
+  EXPECT_EQ(score->text(), "0");
+  EXPECT_DOUBLE_EQ(score->format.size, 22);
+  EXPECT_EQ(score->format.align, TextFormat::Align::Right);
+  EXPECT_DOUBLE_EQ(score->x, 640);
+  EXPECT_DOUBLE_EQ(panel->getChildByName("walker")->scaleY, 1.5);
+}
+
+class Walker : public MovieClip {};
+
+TEST_F(SampleLibrary, FactoriesDressTheGameClassAlsoAsChildren) {
+  // Registered after loading: still used for children of symbols loaded before.
+  lib.register_class("walker_98", [] { return make<Walker>(); });
+  lib.register_class("code_only", [] { return make<Sprite>(); });
+  auto panel = lib.create("panel_50");
+  auto w = std::dynamic_pointer_cast<Walker>(panel->getChildByName("walker"));
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->totalFrames(), 20);
+  EXPECT_TRUE(w->getChildByName("body"));
+  EXPECT_TRUE(lib.has("code_only"));
+  EXPECT_TRUE(lib.create("code_only"));
+  // A clip symbol made as a plain Sprite shows its frame 1.
+  lib.register_class("star_12", [] { return make<Sprite>(); });
+  auto s = lib.create("star_12");
+  EXPECT_EQ(dynamic_cast<MovieClip*>(s.get()), nullptr);
+  EXPECT_EQ(s->art, lib.symbol("star_12")->timeline->artFor(1));
+}
+
+TEST_F(SampleLibrary, UnknownClassGivesAnEmptySpriteAndSaysSo) {
+  testing::internal::CaptureStderr();
+  auto o = lib.create("nothing_here");
+  std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->numChildren(), 0);
+  EXPECT_NE(err.find("nothing_here"), std::string::npos);
+}
+
+TEST(Library, ClipsOutliveTheLibrary) {
+  std::shared_ptr<MovieClip> w;
+  {
+    Library lib;
+    lib.load_file(kSample);
+    w = lib.create_as<MovieClip>("walker_98");
+  }
+  testing::internal::CaptureStderr();
+  w->gotoAndStop(10);  // children made now have no library to come from
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(w->getChildByName("label"));
+}
+
+// ---- faults ----
+
+struct FaultCase {
+  const char* name;
+  const char* entry;  // one <symbol>, on line 3 of the text
+  const char* says;
+  int line;           // where the fault is reported
+};
+
+const FaultCase kFaults[] = {
+    {"bad colour", "<symbol class=\"bad\">\n<rect x=\"0\" y=\"0\" w=\"5\" h=\"5\" fill=\"#12345\"/></symbol>", "#rrggbb", 4},
+    {"unknown attribute", "<symbol class=\"bad\" frame=\"3\"/>", "no attribute 'frame'", 3},
+    {"unknown kind", "<symbol class=\"bad\" kind=\"movie\"/>", "kind=\"movie\"", 3},
+    {"no class", "<symbol kind=\"clip\"/>", "needs class", 3},
+    {"path command", "<symbol class=\"bad\">\n\n<path d=\"M 0 0 H 5\" fill=\"#000000\"/></symbol>", "'H'", 5},
+    {"path numbers", "<symbol class=\"bad\"><path d=\"M 0 0 L 5\" fill=\"#000000\"/></symbol>", "number is missing", 3},
+    {"frame out of range", "<symbol class=\"bad\" frames=\"2\">\n<frame n=\"3\"/></symbol>", "outside 1 … 2", 4},
+    {"keys not rising", "<symbol class=\"bad\" frames=\"9\"><child class=\"a\">\n<key frame=\"5\"/>\n<key frame=\"5\"/></child></symbol>", "must rise", 5},
+    {"key outside span", "<symbol class=\"bad\" frames=\"9\"><child class=\"a\" to=\"4\">\n<key frame=\"6\"/></child></symbol>", "outside the child", 4},
+    {"sprite with frames", "<symbol class=\"bad\" kind=\"sprite\" frames=\"3\"/>", "only a clip", 3},
+    {"stop out of range", "<symbol class=\"bad\" frames=\"3\" stops=\"1 4\"/>", "'4'", 3},
+    {"not a number", "<symbol class=\"bad\">\n<rect x=\"a\" y=\"0\" w=\"5\" h=\"5\" fill=\"#000000\"/></symbol>", "not a number", 4},
+    {"no paint", "<symbol class=\"bad\"><rect x=\"0\" y=\"0\" w=\"5\" h=\"5\"/></symbol>", "neither fill nor stroke", 3},
+    {"one gradient stop", "<symbol class=\"bad\"><rect x=\"0\" y=\"0\" w=\"5\" h=\"5\">\n<linear x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"><stop offset=\"0\" color=\"#000000\"/></linear></rect></symbol>", "two <stop>", 4},
+    {"hitbox without size", "<symbol class=\"bad\"><hitbox name=\"k\" w=\"4\"/></symbol>", "needs h", 3},
+    {"caption on a sprite", "<symbol class=\"bad\" kind=\"sprite\">\n<caption>x</caption></symbol>", "only a button", 4},
+    {"stray element", "<symbol class=\"bad\">\n<circle/></symbol>", "cannot hold <circle>", 4},
+    {"not a symbol", "<sprite class=\"bad\"/>", "holds only <symbol>", 3},
+    {"defined twice", "<symbol class=\"good\" kind=\"sprite\"/>", "already defined at mem.xml:2", 3},
+};
+
+TEST(LibraryFaults, BrokenEntryIsReportedWithLineAndSkipped) {
+  for (const auto& c : kFaults) {
+    SCOPED_TRACE(c.name);
+    Library lib;
+    std::string text = std::string("<symbols>\n<symbol class=\"good\" kind=\"sprite\"/>\n") + c.entry +
+                       "\n<symbol class=\"after\" kind=\"sprite\"/>\n</symbols>\n";
+    testing::internal::CaptureStderr();
+    int loaded = lib.load_text(text, "mem.xml");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded, 2);
+    EXPECT_TRUE(lib.has("good") && lib.has("after"));
+    EXPECT_FALSE(lib.has("bad"));
+    EXPECT_EQ(lib.faults(), 1);
+    EXPECT_NE(err.find("mem.xml:" + std::to_string(c.line) + ":"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_NE(err.find("entry skipped"), std::string::npos) << err;
+  }
+}
+
+TEST(LibraryFaults, BrokenFileIsReportedAndTheFolderStillLoads) {
+  auto dir = std::filesystem::temp_directory_path() / ("fairy_lib_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "a_good.xml") << "<symbols><symbol class=\"one\" kind=\"sprite\"/></symbols>";
+  std::ofstream(dir / "b_broken.xml") << "<symbols>\n<symbol class=\"two\">\n<rect x=\"0\"\n</symbols>";
+  std::ofstream(dir / "c_good.xml") << "<symbols><symbol class=\"three\"><child class=\"missing_9\"/></symbol></symbols>";
+  std::ofstream(dir / "notes.txt") << "not a symbol file";
+  Library lib;
+  testing::internal::CaptureStderr();
+  int loaded = lib.load_dir(dir.string());
+  std::string err = testing::internal::GetCapturedStderr();
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(loaded, 2);
+  EXPECT_TRUE(lib.has("one") && lib.has("three"));
+  EXPECT_FALSE(lib.has("two"));
+  EXPECT_NE(err.find((dir / "b_broken.xml").string() + ":4: not well-formed XML"), std::string::npos) << err;
+  EXPECT_NE(err.find("file skipped"), std::string::npos);
+  EXPECT_NE(err.find("missing_9"), std::string::npos);  // told once, at load
+  // Nothing but messages: a missing folder and file load nothing.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(lib.load_dir((dir / "gone").string()), 0);
+  EXPECT_EQ(lib.load_file((dir / "gone.xml").string()), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("gone.xml: cannot be read"), std::string::npos);
+}
+
+TEST(LibraryPaths, CommandsBecomeMovesLinesAndCubics) {
+  Library lib;
+  ASSERT_EQ(lib.load_text("<symbols><symbol class=\"p\"><path d=\"M0,0 L10 0 20 0 Q 30 60 60 0 C 1 2 3 4 5 6 Z\" "
+                          "stroke=\"#000000\"/></symbol></symbols>",
+                          "mem.xml"),
+            1);
+  const auto& ops = lib.symbol("p")->timeline->artFor(1)->shapes.at(0).path;
+  ASSERT_EQ(ops.size(), 6u);
+  EXPECT_EQ(ops[0].kind, PathOp::Kind::Move);
+  EXPECT_EQ(ops[2].kind, PathOp::Kind::Line);  // numbers repeat the command
+  EXPECT_DOUBLE_EQ(ops[2].p1.x, 20);
+  // Q from (20, 0) via (30, 60) to (60, 0): controls at 2/3 towards the quadratic control.
+  EXPECT_EQ(ops[3].kind, PathOp::Kind::Curve);
+  EXPECT_NEAR(ops[3].p1.x, 26.6666667, 1e-6);
+  EXPECT_NEAR(ops[3].p1.y, 40, 1e-9);
+  EXPECT_NEAR(ops[3].p2.x, 40, 1e-9);
+  EXPECT_NEAR(ops[3].p2.y, 40, 1e-9);
+  EXPECT_DOUBLE_EQ(ops[3].p3.x, 60);
+  EXPECT_DOUBLE_EQ(ops[4].p3.y, 6);
+  EXPECT_EQ(ops[5].kind, PathOp::Kind::Close);
+}
+
+TEST(Library, SymbolThatContainsItselfStops) {
+  Library lib;
+  lib.load_text("<symbols><symbol class=\"loop\" kind=\"sprite\"><child name=\"me\" class=\"loop\"/></symbol></symbols>",
+                "mem.xml");
+  testing::internal::CaptureStderr();
+  auto o = lib.create("loop");
+  std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(o);
+  EXPECT_NE(err.find("contains itself"), std::string::npos);
+}
+
+}  // namespace
