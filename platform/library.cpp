@@ -80,25 +80,25 @@ struct Library::State {
 
 namespace {
 
-DisplayPtr make_child(const std::weak_ptr<const Library::State>& weak, const ChildSpec& spec) {
+DisplayPtr make_child(const std::weak_ptr<const Library::State>& weak, const ChildSpec& desc) {
   DisplayPtr obj;
-  switch (spec.kind) {
+  switch (desc.kind) {
     case ChildSpec::Kind::HitBox: {
       auto s = make<Sprite>();
-      s->art = spec.hit_art;
+      s->art = desc.hit_art;
       obj = s;
       break;
     }
     case ChildSpec::Kind::Text:
-      obj = make_text(spec.text);
+      obj = make_text(desc.text);
       break;
     case ChildSpec::Kind::Class:
-      if (auto st = weak.lock()) obj = st->create(spec.class_name);
+      if (auto st = weak.lock()) obj = st->create(desc.class_name);
       if (!obj) obj = make<Sprite>();  // the library is gone
       break;
   }
-  apply_pose(*obj, spec.pose);
-  obj->visible = spec.visible;
+  apply_pose(*obj, desc.pose);
+  obj->visible = desc.visible;
   return obj;
 }
 
@@ -478,16 +478,16 @@ TextSpec read_text_spec(const pugi::xml_node& n, double default_w, double defaul
 Track read_track(const pugi::xml_node& n, int frames, const std::weak_ptr<const Library::State>& weak,
                  std::vector<std::string>* uses) {
   std::string_view el = n.name();
-  ChildSpec spec;
+  ChildSpec desc;
   if (el == "child") {
     allow(n, {"name", "class", "from", "to", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "visible"});
-    spec.kind = ChildSpec::Kind::Class;
-    spec.class_name = n.attribute("class").value();
-    if (spec.class_name.empty()) fail(n, "<child> needs class");
-    uses->push_back(spec.class_name);
+    desc.kind = ChildSpec::Kind::Class;
+    desc.class_name = n.attribute("class").value();
+    if (desc.class_name.empty()) fail(n, "<child> needs class");
+    uses->push_back(desc.class_name);
   } else if (el == "hitbox") {
     allow(n, {"name", "from", "to", "x", "y", "w", "h", "scale", "scaleX", "scaleY", "rotation"});
-    spec.kind = ChildSpec::Kind::HitBox;
+    desc.kind = ChildSpec::Kind::HitBox;
     auto g = std::make_shared<Graphics>();
     Shape s;
     s.kind = Shape::Kind::Rect;
@@ -495,12 +495,12 @@ Track read_track(const pugi::xml_node& n, int frames, const std::weak_ptr<const 
     if (s.box.w <= 0 || s.box.h <= 0) fail(n, "<hitbox> w and h must be above 0");
     s.fill = Paint::solid(Color::rgb(0xff00ff, 0.5));
     g->shapes.push_back(s);
-    spec.hit_art = g;
-    spec.visible = false;  // not drawn; still counts for hit tests and bounds
+    desc.hit_art = g;
+    desc.visible = false;  // not drawn; still counts for hit tests and bounds
   } else {
     allow(n, {"name", "from", "to", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "visible", TEXT_ATTRS});
-    spec.kind = ChildSpec::Kind::Text;
-    spec.text = read_text_spec(n, 100, 24);
+    desc.kind = ChildSpec::Kind::Text;
+    desc.text = read_text_spec(n, 100, 24);
   }
   Track tr;
   tr.name = n.attribute("name").value();
@@ -509,7 +509,7 @@ Track read_track(const pugi::xml_node& n, int frames, const std::weak_ptr<const 
   tr.to = whole(n, "to", frames);
   if (tr.from < 1 || tr.to > frames || tr.from > tr.to)
     fail(n, where(n) + " from/to must lie within frames 1 … " + std::to_string(frames));
-  if (spec.kind != ChildSpec::Kind::HitBox) spec.visible = flag(n, "visible", true);
+  if (desc.kind != ChildSpec::Kind::HitBox) desc.visible = flag(n, "visible", true);
 
   auto read_pose = [&](const pugi::xml_node& e, Pose p) {
     p.x = num(e, "x", p.x);
@@ -523,10 +523,10 @@ Track read_track(const pugi::xml_node& n, int frames, const std::weak_ptr<const 
     if (p.alpha < 0 || p.alpha > 1) fail(e, where(e) + " alpha must lie in 0 … 1");
     return p;
   };
-  spec.pose = read_pose(n, Pose{});
+  desc.pose = read_pose(n, Pose{});
 
   // Keyframes start from the child's own attributes; each inherits what it leaves out.
-  Pose last = spec.pose;
+  Pose last = desc.pose;
   for (auto k : n.children()) {
     if (k.type() != pugi::node_element) continue;
     if (std::string_view(k.name()) != "key") fail(k, where(n) + " holds only <key>");
@@ -545,10 +545,10 @@ Track read_track(const pugi::xml_node& n, int frames, const std::weak_ptr<const 
   // One keyframe places the child once, like the attributes: the timeline then
   // leaves it where game code puts it.
   if (tr.keys.size() == 1) {
-    spec.pose = tr.keys[0];
+    desc.pose = tr.keys[0];
     tr.keys.clear();
   }
-  tr.make = [weak, spec] { return make_child(weak, spec); };
+  tr.make = [weak, desc] { return make_child(weak, desc); };
   return tr;
 }
 

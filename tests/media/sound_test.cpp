@@ -157,14 +157,14 @@ struct Pcm {
 };
 
 std::optional<Pcm> load_pcm(const std::string& path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec fmt;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return std::nullopt;
+  if (!SDL_LoadWAV(path.c_str(), &fmt, &buf, &len)) return std::nullopt;
   Pcm pcm;
-  if (spec.format == AUDIO_S16LSB) {
-    pcm.rate = spec.freq;
-    pcm.channels = spec.channels;
+  if (fmt.format == AUDIO_S16LSB) {
+    pcm.rate = fmt.freq;
+    pcm.channels = fmt.channels;
     pcm.samples.resize(len / 2);
     std::memcpy(pcm.samples.data(), buf, pcm.samples.size() * 2);
   }
