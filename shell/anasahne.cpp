@@ -40,8 +40,18 @@ Anasahne::Anasahne(Services services, SceneTable scenes)
 }
 
 Anasahne::~Anasahne() {
-  if (monitorn) monitorn->stop();
+  releaseServices();
   if (g_root == this) g_root = nullptr;
+}
+
+void Anasahne::releaseServices() {
+  if (monitorn) monitorn->stop();
+  monitorn.reset();
+  monitor.reset();
+  interstitial.reset();
+  adView2 = nullptr;
+  fonchannel.stop();
+  hooks = Hooks{};
 }
 
 void Anasahne::trace(const std::string& line) const {

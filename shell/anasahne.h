@@ -174,6 +174,10 @@ class Anasahne : public platform::MovieClip {
   server::Exchange& exchange() { return *exchange_; }
   platform::FieldTable& fields() { return fields_; }
 
+  // The run is over: let go of everything that belongs to the services
+  // (monitors, adverts), before the services themselves go.
+  void releaseServices();
+
   // Boot: set up adverts, give every field its value at boot, start the
   // connectivity monitor, read the device identifier, send the device lookup.
   void boot();

@@ -33,6 +33,7 @@ struct GameState {
 
   void shutdown() {
     if (root) {
+      root->releaseServices();
       if (root->parent()) root->parent()->removeChild(root.get());
       root.reset();
     }
