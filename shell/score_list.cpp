@@ -1,0 +1,124 @@
+#include "shell/score_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "platform/library.h"
+#include "platform/text.h"
+
+namespace shell {
+namespace {
+
+// Two frames: 1 waits for the count, 2 fetches the document; both stop. The
+// symbol gives the same; this keeps the list working should it lack one.
+platform::TimelinePtr two_frames() {
+  auto t = std::make_shared<platform::Timeline>();
+  t->totalFrames = 2;
+  t->stops = {1, 2};
+  return t;
+}
+
+void set_text(const platform::DisplayPtr& row, const char* field, const std::string& text) {
+  if (auto f = std::dynamic_pointer_cast<platform::TextField>(row->getChildByName(field))) {
+    f->setText(text);
+    f->mouseEnabled = false;  // rows never catch a tap
+  }
+}
+
+std::vector<std::string> texts(const std::vector<platform::XmlNode>& nodes) {
+  std::vector<std::string> out;
+  out.reserve(nodes.size());
+  for (const auto& n : nodes) out.push_back(n.text());
+  return out;
+}
+
+}  // namespace
+
+int rows_to_build(double dosyano, int entries, int room) {
+  int limit = std::min(entries, room);
+  int i = 0;
+  while (i < limit && i < dosyano) ++i;  // false for NaN: no rows
+  return i;
+}
+
+ScoreList::ScoreList(RowLayout layout) : layout_(layout) {
+  setTimeline(two_frames());
+  addFrameScript(2, [this] { xmlYukle2(); });
+}
+
+void ScoreList::setup() {
+  bool eng = anasahne().english();
+  for (auto [part, shown] : {std::pair{"baslik_tr", !eng}, std::pair{"baslik_en", eng},
+                             std::pair{"sutun_tr", !eng}, std::pair{"sutun_en", eng}})
+    if (auto o = getChildByName(part)) o->visible = shown;
+}
+
+void ScoreList::gonder2() {
+  // Text on the wire is windows-1254 both ways; the HTTP client converts it.
+  std::weak_ptr<ScoreList> self = std::static_pointer_cast<ScoreList>(shared_from_this());
+  anasahne().exchange().boardCount([self](bool ok, const server::Answer& answer) {
+    auto list = self.lock();
+    if (list && !list->disposed()) list->islemtamam21(ok, answer);
+  });
+}
+
+void ScoreList::islemtamam21(bool ok, const server::Answer& answer) {
+  if (!ok) return;
+  anasahne().dosyano = platform::Var(server::text(answer, "sayi"));
+  nextFrame();  // frame 2 fetches the document; on frame 2 already, nothing
+}
+
+void ScoreList::xmlYukle2() {
+  std::weak_ptr<ScoreList> self = std::static_pointer_cast<ScoreList>(shared_from_this());
+  anasahne().exchange().boardDocument([self](const std::string& text) {
+    auto list = self.lock();
+    if (list && !list->disposed()) list->xmlYuklendi2(text);
+  });
+}
+
+void ScoreList::xmlYuklendi2(const std::string& text) {
+  if (!xml_.parse(text)) {
+    std::fprintf(stderr, "score list %s: %s is not well-formed XML; no rows shown\n", name.c_str(),
+                 server::paths::board);
+    return;
+  }
+  xmldekileriGetir2();
+}
+
+void ScoreList::xmldekileriGetir2() {
+  platform::XmlNode top = xml_.root();
+  if (!top) return;
+  auto kulad = texts(top.descendants("kulad"));
+  auto tarih = texts(top.descendants("tarih"));
+  auto skor = texts(top.descendants("skor"));
+  int entries = int(std::min({kulad.size(), tarih.size(), skor.size()}));
+  int n = rows_to_build(anasahne().dosyano.number(), entries, layout_.room);
+
+  platform::Library* library = anasahne().services().library;
+  for (int i = 0; i < n; ++i) {
+    platform::DisplayPtr row;
+    if (library) row = library->create(kRowClass);
+    if (!row) row = platform::make<platform::Sprite>();
+    set_text(row, "sira_txt", std::to_string(i + 1) + " *");
+    set_text(row, "kulad_txt", kulad[size_t(i)]);
+    set_text(row, "tarih_txt", tarih[size_t(i)]);
+    set_text(row, "skor_txt", skor[size_t(i)]);
+    row->mouseEnabled = false;
+    row->x = layout_.x;
+    row->y = layout_.y + kRowStep * i;
+    addChild(row);
+  }
+  rows_ += n;
+}
+
+void register_score_lists(platform::Library& library) {
+  library.register_class(ScoreList::kTickerClass,
+                         [] { return std::make_shared<ScoreList>(RowLayout{0, 0, 10}); });
+  // The board's rows start under its captions and end at the stage's bottom.
+  library.register_class(ScoreList::kBoardClass,
+                         [] { return std::make_shared<ScoreList>(RowLayout{5, 150, 10}); });
+}
+
+}  // namespace shell
