@@ -217,19 +217,24 @@ void Anasahne::enterScene(int n) {
         };
       }
       if (services_.ads) {
+        // The service may answer after the root is gone: its handlers check first.
         auto& ci = services_.ads->consent_information();
-        ci.on_update_success = [this] {
+        ci.on_update_success = [this, self = weak_from_this()] {
+          if (self.expired()) return;
           auto& info = services_.ads->consent_information();
           if (!info.is_form_available()) return;
           info.load_form(
-              [this](platform::ConsentForm& form) {
+              [this, self](platform::ConsentForm& form) {
+                if (self.expired()) return;
                 if (services_.ads->consent_information().status() == platform::ConsentStatus::required)
                   form.show();
               },
-              [this](const platform::AdError& e) { trace("consent form failed to load: " + e.message); });
+              [this, self](const platform::AdError& e) {
+                if (!self.expired()) trace("consent form failed to load: " + e.message);
+              });
         };
-        ci.on_update_failure = [this](const platform::AdError& e) {
-          trace("consent update failed: " + std::to_string(e.code) + " " + e.message);
+        ci.on_update_failure = [this, self = weak_from_this()](const platform::AdError& e) {
+          if (!self.expired()) trace("consent update failed: " + std::to_string(e.code) + " " + e.message);
         };
         ci.request_update();
       }
@@ -308,11 +313,13 @@ void Anasahne::setupAdverts() {
   platform::RequestConfiguration config = ads->request_configuration();
   config.tag_for_under_age_of_consent = true;
   ads->set_request_configuration(config);
-  ads->on_initialised = [this] {
-    if (adView2) adView2->load();
+  // The service outlives the root at the end of a run: its handlers check first.
+  ads->on_initialised = [this, self = weak_from_this()] {
+    if (!self.expired() && adView2) adView2->load();
   };
   ads->initialise();
-  ads->create_banner_view(build_settings::ad_banner_id, [this](platform::BannerView& view) {
+  ads->create_banner_view(build_settings::ad_banner_id, [this, self = weak_from_this()](platform::BannerView& view) {
+    if (self.expired()) return;
     adView2 = &view;
     adView2->set_adaptive_width(int(services_.stage ? services_.stage->stageWidth() : 800));
     // Delivered after the service said it was ready: load now.

@@ -14,9 +14,16 @@
 #include "platform/sound.h"
 #include "platform/stage.h"
 #include "platform/timer_scheduler.h"
+#include "levels/frame/install.h"
+#include "levels/runner/install.h"
+#include "results/install.h"
+#include "account/install.h"
 #include "shell/anasahne.h"
 #include "shell/banner.h"
+#include "shell/main_screen.h"
+#include "shell/music.h"
 #include "shell/saved_games.h"
+#include "shell/scoreboard.h"
 
 namespace shell {
 namespace {
@@ -34,6 +41,8 @@ struct GameState {
   void shutdown() {
     if (root) {
       root->releaseServices();
+      // The scene's clips (a level with its rewarded advert) go before the services.
+      root->removeChildren();
       if (root->parent()) root->parent()->removeChild(root.get());
       root.reset();
     }
@@ -49,6 +58,13 @@ struct GameState {
 void install_parts(platform::Library& library, Anasahne& root) {
   (void)library;
   (void)root;
+  install_main_screen(library, root);
+  install_music(library, root);
+  install_scoreboard(library, root);
+  install_level_frame(library, root);
+  install_runner(library, root);
+  install_results(library, root);
+  install_account(library, root);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "account/registration_panel.h"
+
+namespace account {
+
+void recordLevel1Account(shell::Anasahne& root) {
+  root.durum = "unic_var";
+  root.firstact = 1;
+}
+
+RegistrationPanel::RegistrationPanel() {
+  addFrameScript(kFormPage, [this] {
+    bannerLetsTapsThrough(*this);
+    formPage();
+  });
+}
+
+void RegistrationPanel::mon() {
+  if (check_.running()) {
+    // Pressed again while the check waits for the server: say so again.
+    if (check_.last() == false) say(*this, Message::NoConnection);
+    return;
+  }
+  auto weak = weakSelf(this);
+  check_.start([weak](bool reachable) {
+    if (auto p = alive(weak)) p->report(reachable);
+  });
+}
+
+void RegistrationPanel::report(bool reachable) {
+  if (!reachable) {
+    say(*this, Message::NoConnection);
+    return;
+  }
+  check_.stop();
+  gotoAndStop(kFormPage);  // already there: it stays as typed
+}
+
+server::Done RegistrationPanel::answer(const std::string& nickname, std::function<void()> reread,
+                                       bool takenToo) {
+  return [weak = weakSelf(this), nickname, reread = std::move(reread), takenToo](
+             server::Code code, const server::Answer&) {
+    auto panel = alive(weak);  // null once the tally or its level has gone
+    if (code == server::Code::Success) {
+      if (!shell::has_anasahne()) return;
+      auto& root = shell::anasahne();
+      root.kulad = nickname;
+      if (panel) panel->visible = false;
+      reread();
+      recordLevel1Account(root);
+      if (panel && panel->kayittamam) panel->kayittamam();
+    } else if (panel && code == server::Code::Failure) {
+      say(*panel, Message::RegistrationRefused);
+    } else if (panel && takenToo && code == server::Code::Taken) {
+      say(*panel, Message::NicknameTaken);
+    }
+  };
+}
+
+void RegistrationPanel::onDispose() {
+  check_.stop();
+  MovieClip::onDispose();
+}
+
+}  // namespace account

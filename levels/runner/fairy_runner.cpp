@@ -1,0 +1,74 @@
+#include "levels/runner/fairy_runner.h"
+
+#include "shell/anasahne.h"
+
+namespace levels::runner {
+
+RunnerFairy::RunnerFairy(const FairyScript& script) : script_(script) {
+  addFrameScript(kIdle, [this] { idle(); });
+  addFrameScript(kWalk, [this] { walk(); });
+  addFrameScript(kWalkLoop, [this] { gotoAndPlay(kWalk); });
+  addFrameScript(kJump, [] {
+    auto& root = shell::anasahne();
+    root.lumodur = 0;
+    root.ziplanmis = 0;
+  });
+  addFrameScript(kJumpLow, [this] { lowPoint(); });
+  addFrameScript(kJumpEnd, [this] { landed(); });
+  addFrameScript(kFall, [] { shell::anasahne().lumodur = 1; });
+  addFrameScript(kFallEnd, [this] {
+    stop();
+    shell::anasahne().lumofirst = 1;
+    gotoAndStop(kIdle);
+  });
+  addFrameScript(kBack, [this] {
+    y = kHomeY;
+    shell::anasahne().lumodur = 0;
+  });
+  addFrameScript(kBackEnd, [this] { stop(); });
+}
+
+RunnerLevel* RunnerFairy::level() const { return dynamic_cast<RunnerLevel*>(parent()); }
+
+void RunnerFairy::idle() {
+  auto& root = shell::anasahne();
+  stop();
+  if (script_.clears_both_counts) root.ziplama = 0;
+  root.ziplanmis = 0;
+  root.lumodur = 1;
+  if (root.lumofirst != 1) return;
+  root.lumofirst = 0;
+  if (RunnerLevel* l = level()) l->fallEnded();
+}
+
+void RunnerFairy::walk() {
+  auto& root = shell::anasahne();
+  if (script_.clears_both_counts) root.ziplama = 0;
+  root.ziplanmis = 0;
+  root.lumodur = 0;
+}
+
+// From here on a press starts a new first jump.
+void RunnerFairy::lowPoint() {
+  auto& root = shell::anasahne();
+  root.ziplama = 0;
+  if (script_.clears_both_counts) root.ziplanmis = 0;
+  x = 180;
+  if (script_.moves_y) y = 330;
+}
+
+void RunnerFairy::landed() {
+  auto& root = shell::anasahne();
+  stop();
+  RunnerLevel* l = level();
+  if (l && l->walksOn())
+    gotoAndPlay(kWalk);
+  else
+    gotoAndStop(kIdle);
+  if (script_.clears_both_counts) root.ziplama = 0;
+  root.ziplanmis = 0;
+  x = kHomeX;
+  if (script_.moves_y) y = kHomeY;
+}
+
+}  // namespace levels::runner

@@ -1,0 +1,62 @@
+#include "levels/runner/runner_world.h"
+
+#include <string>
+
+#include "platform/var.h"
+
+namespace levels::runner {
+
+void scrollLayer(platform::DisplayObject* layer, double step) {
+  if (layer) layer->x -= step;
+}
+
+void wrapLayer(platform::DisplayObject* layer, double period) {
+  if (layer && layer->x <= -period) layer->x = 0;
+}
+
+int collectStars(const platform::DisplayObject& row, const char* prefix, int count,
+                 const platform::DisplayObject& fairy) {
+  int taken = 0;
+  for (int n = 1; n <= count; ++n) {
+    auto star = row.getChildByName(prefix + std::to_string(n));
+    if (!star || !star->visible || !star->hitTestObject(fairy)) continue;
+    star->visible = false;
+    ++taken;
+  }
+  return taken;
+}
+
+double stepForRate(std::span<const RateStep> bands, double rate, bool walking) {
+  for (const RateStep& b : bands)
+    if (rate >= b.min_rate || &b == &bands.back()) return walking ? b.walking : b.standing;
+  return 0;
+}
+
+bool Shield::tick(platform::MovieClip* aura, platform::DisplayObject* panel, platform::TextField* countdown) {
+  koruman += 1;
+  if (panel) panel->visible = true;
+  koruman1 += 1;
+  if (koruman1 == 25) {
+    koruman1 = 0;
+    koruman2 -= 1;
+  }
+  if (countdown) countdown->setText(platform::num_to_text(koruman2));
+  if (aura && koruman == 1) {
+    aura->visible = true;
+    aura->gotoAndPlay(1);
+  }
+  if (aura && koruman == rules.warning_tick) aura->gotoAndPlay(ShieldAura::kWarning);
+  if (koruman < rules.end_tick) return false;
+  if (aura) aura->visible = false;
+  if (panel) panel->visible = false;
+  reset();
+  return true;
+}
+
+ShieldAura::ShieldAura() {
+  // The glow loops within its own part; the warning loops after it.
+  addFrameScript(kWarning - 1, [this] { gotoAndPlay(1); });
+  addFrameScript(kLastFrame, [this] { gotoAndPlay(kWarning); });
+}
+
+}  // namespace levels::runner

@@ -1,0 +1,15 @@
+// A sound object made from a library sound, silent while the game has no
+// sound library.
+#pragma once
+
+#include "platform/sound.h"
+#include "shell/anasahne.h"
+
+namespace results {
+
+inline platform::Sound library_sound(const char* name) {
+  platform::SoundLibrary* sounds = shell::has_anasahne() ? shell::anasahne().services().sounds : nullptr;
+  return sounds ? sounds->sound(name) : platform::Sound{};
+}
+
+}  // namespace results

@@ -1,0 +1,150 @@
+#include "results/tally.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "levels/frame/level_frame.h"
+#include "platform/text.h"
+#include "platform/var.h"
+#include "results/like_clip.h"
+#include "results/rating.h"
+#include "results/sound_object.h"
+
+namespace results {
+
+void ScoreTally::show(const std::string& child, bool shown) {
+  if (auto o = getChildByName(child)) o->visible = shown;
+}
+
+void ScoreTally::setText(const std::string& child, const std::string& text) {
+  if (auto f = std::dynamic_pointer_cast<platform::TextField>(getChildByName(child))) f->setText(text);
+}
+
+void ScoreTally::setup() {
+  ready_ = true;
+  bolum = 0;
+  hakno = 0;
+  bolumv = 0;
+  toplam = 0;
+  yaz = 0;
+  show("cik", false);
+  if (auto cik = getChildByName("cik")) cik->on(platform::PointerKind::Down, [this](const auto&) { cki1(); });
+}
+
+void ScoreTally::puanhesapf() {
+  if (started_) return;  // one count per level end
+  if (!ready_) setup();
+  started_ = true;
+  auto& root = shell::anasahne();
+  const bool english = root.english();
+  using platform::num_to_text;
+
+  sayac = library_sound("sayacses");
+  setText("toplamt_txt", english ? "TOTAL POINT:" : "TOPLAM PUAN:");
+  setText("puan_txt", (english ? "YOUR POINTS: " : "PUANINIZ: ") + num_to_text(root.puan));
+  setText("can_txt", english ? "REMAİNİNG LİVE:" + num_to_text(root.can) + "\n (ADDİTİONAL POİNTS: \n LİVE x 5)"
+                             : "KALAN CAN: " + num_to_text(root.can) + "\n (EK PUAN:CAN x 5)");
+
+  levels::LevelFrame* lv = level();
+  Rating r = rate(level_number_, root.puan, lv ? lv->ekzaman : 0, root.levels, english);
+  bolum = r.bolum;
+  setText("zaman_txt", r.zaman);
+  if (auto like = std::dynamic_pointer_cast<platform::MovieClip>(getChildByName("likemc"))) {
+    like->visible = true;
+    like->gotoAndPlay(LikeClip::segmentStart(r.likes));
+  }
+
+  hakno = 5 * root.can;
+  // Lives never go below 0; a broken count would only count nothing.
+  double points = bolum + hakno;
+  bolumv = points > 0 ? std::uint32_t(std::min(points, 1e6)) : 0;
+  if (bolumv == 0) {
+    // Nothing to count: the total stands at once and the tally ends.
+    yaz = root.puan;
+    setText("toplam_txt", num_to_text(yaz));
+    lastTick();
+    return;
+  }
+  zamanp = platform::Timer::create(this, kTickMs, int(bolumv));
+  zamanp->onTick([this] { zamanfonkp(); });
+  zamanp->start();
+}
+
+void ScoreTally::zamanfonkp() {
+  // Read at every tick: muting the level mid-count silences the rest.
+  if (effectsOn()) sayac.play();
+  toplam += 1;
+  yaz = shell::anasahne().puan + toplam;
+  setText("toplam_txt", platform::num_to_text(yaz));
+  if (toplam == bolumv) lastTick();
+}
+
+void ScoreTally::lastTick() {
+  if (zamanp) zamanp->stop();
+  auto& root = shell::anasahne();
+  // The bonus belongs to the level scene that is shown; a tally that has
+  // outlived it adds nothing.
+  levels::LevelFrame* lv = level();
+  if (!lv || root.scene() != lv->row().scene || root.child(lv->row().instance).get() != lv) {
+    root.trace("tally: level " + std::to_string(level_number_) + " is no longer shown; nothing added");
+    return;
+  }
+  root.puan += toplam;
+  countDone();
+}
+
+void ScoreTally::countDone() {
+  shell::anasahne().sckay();
+  show("cik", true);
+}
+
+void ScoreTally::cki1() { visible = false; }
+
+// ---- level 1 ----
+
+void FirstLevelTally::setup() {
+  ScoreTally::setup();
+  show("cik2", false);
+  auto wire = [this](const char* child, void (FirstLevelTally::*press)()) {
+    if (auto b = getChildByName(child)) b->on(platform::PointerKind::Down, [this, press](const auto&) { (this->*press)(); });
+  };
+  wire("kaydet_btn", &FirstLevelTally::savk);
+  wire("save_btn", &FirstLevelTally::sav);
+  wire("cik2", &FirstLevelTally::cki2);
+}
+
+void FirstLevelTally::countDone() {
+  if (shell::anasahne().durum == "unic_var") {
+    ScoreTally::countDone();
+    return;
+  }
+  offer();
+}
+
+void FirstLevelTally::offer() {
+  const bool english = shell::anasahne().english();
+  show("kaydet_btn", !english);
+  show("save_btn", english);
+  show("cik2", true);
+}
+
+void FirstLevelTally::savk() { openRegistration(); }
+void FirstLevelTally::sav() { openRegistration(); }
+
+void FirstLevelTally::openRegistration() {
+  auto panel = getChildByName("kayitmc");
+  if (!panel) {
+    shell::anasahne().trace("tally: no registration panel `kayitmc` in the level-1 tally");
+    return;
+  }
+  panel->visible = true;
+}
+
+void FirstLevelTally::cki2() {
+  auto& root = shell::anasahne();
+  root.levels = 0;
+  root.puan = 0;
+  root.gotoScene(2);  // the level and this tally are gone from here on
+}
+
+}  // namespace results

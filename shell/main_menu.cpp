@@ -1,0 +1,160 @@
+#include "shell/main_menu.h"
+
+#include <cmath>
+
+#include "platform/library.h"
+#include "platform/quit.h"
+#include "shell/anasahne.h"
+#include "shell/language_form.h"
+#include "shell/main_screen.h"
+
+namespace shell {
+
+int levelScene(double levels) {
+  if (levels >= 1 && levels <= 8 && levels == std::floor(levels)) return int(levels) + 3;
+  return 0;
+}
+
+int sceneForLevels(double levels) {
+  if (levels == 0) return 15;
+  if (levels == 9) return 4;
+  return levelScene(levels);
+}
+
+void AnaMenu::connect() {
+  struct Wire {
+    const char* button;
+    void (AnaMenu::*handler)();
+  };
+  static constexpr Wire kWires[] = {
+      {"yenioyun", &AnaMenu::lstb2},  {"startnew", &AnaMenu::sn},     {"kdevam", &AnaMenu::kd},
+      {"kcontinue", &AnaMenu::kdc},   {"kulgir", &AnaMenu::gir2},     {"enterbtn", &AnaMenu::ent},
+      {"skorbtn", &AnaMenu::sk2},     {"scorebtn", &AnaMenu::sc2},    {"hak", &AnaMenu::hak2},
+      {"about", &AnaMenu::ab2},       {"kayoyun", &AnaMenu::extkk},   {"savedgames", &AnaMenu::extkks},
+      {"exitbtn", &AnaMenu::exlstb2}, {"exitbtnen", &AnaMenu::ex2},   {"otkapa", &AnaMenu::otk},
+      {"exitnik", &AnaMenu::ext},     {"cik", &AnaMenu::cik},
+  };
+  for (const Wire& w : kWires) {
+    auto b = getChildByName(w.button);
+    if (!b) continue;
+    // The stage holds the menu while a handler runs, even one that leaves the scene.
+    b->on(platform::PointerKind::Down, [this, h = w.handler](const platform::PointerEvent&) { (this->*h)(); });
+  }
+}
+
+void AnaMenu::show(const char* button, bool shown) {
+  if (auto b = getChildByName(button)) b->visible = shown;
+}
+
+// Continue is offered only where it leads somewhere: a score and a level to
+// play. Otherwise new game, so the menu always has a way into the game.
+void AnaMenu::newOrContinue(bool english) {
+  const Anasahne& r = anasahne();
+  bool cont = r.puan != 0 && levelScene(r.levels) != 0;
+  show("yenioyun", !english && !cont);
+  show("kdevam", !english && cont);
+  show("startnew", english && !cont);
+  show("kcontinue", english && cont);
+}
+
+void AnaMenu::yenile() {
+  const Anasahne& r = anasahne();
+  if (r.durum == "unic_var" && r.levels > 1 && r.puan > 0) {
+    show("kulgir", false);
+    show("enterbtn", false);
+  }
+  newOrContinue(r.english());
+}
+
+void AnaMenu::dilbelirle(bool english, bool badge_shown) {
+  newOrContinue(english);
+  static constexpr std::pair<const char*, const char*> kTwins[] = {
+      {"skorbtn", "scorebtn"}, {"hak", "about"},          {"exitbtn", "exitbtnen"},
+      {"kayoyun", "savedgames"}, {"baslik_tr", "baslik_en"},
+  };
+  for (auto [tr, en] : kTwins) {
+    show(tr, !english);
+    show(en, english);
+  }
+  show("kulgir", !english && !badge_shown);
+  show("enterbtn", english && !badge_shown);
+  show("otkapa", false);
+  show("exitnik", false);
+}
+
+// ---- handlers ----
+
+void AnaMenu::lstb2() { newGame(); }
+void AnaMenu::sn() { newGame(); }
+void AnaMenu::kd() { continueGame(); }
+void AnaMenu::kdc() { continueGame(); }
+void AnaMenu::gir2() { openLogIn(); }
+void AnaMenu::ent() { openLogIn(); }
+void AnaMenu::sk2() { anasahne().gotoScene(16); }
+void AnaMenu::sc2() { anasahne().gotoScene(16); }
+void AnaMenu::hak2() {
+  anasahne().hideBanner();
+  anasahne().gotoScene(12);
+}
+void AnaMenu::ab2() { hak2(); }
+void AnaMenu::extkk() {
+  anasahne().hideBanner();
+  anasahne().nextScene();
+}
+void AnaMenu::extkks() { extkk(); }
+void AnaMenu::exlstb2() { quitGame(); }
+void AnaMenu::ex2() { quitGame(); }
+void AnaMenu::otk() { logOut(); }
+void AnaMenu::ext() { logOut(); }
+
+void AnaMenu::cik() {
+  if (auto t = anasahne().child("akanboard")) t->visible = true;
+  visible = false;
+}
+
+void AnaMenu::newGame() {
+  Anasahne& r = anasahne();
+  r.startno = 0;
+  r.hideBanner();
+  r.mapten = 0;
+  // A finished game starts again at level 1 as a replay; progress stays.
+  if (r.levels == 9) r.mapten = 1;
+  if (int s = sceneForLevels(r.levels)) r.gotoScene(s);
+}
+
+void AnaMenu::continueGame() {
+  Anasahne& r = anasahne();
+  r.mapten = 0;
+  r.hideBanner();
+  if (int s = levelScene(r.levels)) r.gotoScene(s);
+}
+
+void AnaMenu::openLogIn() {
+  Anasahne& r = anasahne();
+  r.hideBanner();
+  r.startno = 1;
+  auto form = r.child("unickayit");
+  if (!form) return;
+  if (auto* f = dynamic_cast<LanguageForm*>(form.get())) f->dildeg();
+  form->visible = true;
+}
+
+// The platform announces the exit as an event a listener may cancel; the
+// game itself cancels nothing.
+void AnaMenu::quitGame() {
+  Services& s = anasahne().services();
+  if (s.quit && !s.quit->request_quit()) return;
+  if (s.end_program) s.end_program();
+}
+
+void AnaMenu::logOut() {
+  Anasahne& r = anasahne();
+  cikista(r);
+  shell::dilbelirle(r);
+}
+
+void register_main_menu(platform::Library& library) {
+  library.register_class(AnaMenu::kClass, [] { return std::make_shared<AnaMenu>(); });
+}
+
+}  // namespace shell

@@ -1,0 +1,60 @@
+// The background tune `fonmuzigi` and its buttons.
+//
+// The tune is off when the game starts. The player switches it on and off with
+// `play_btn` / `pause_btn` on the main screen and with the same pair on the
+// story's overlay `sesveok`; the story switches it on by itself when the player
+// has not. Two root fields tell its state:
+//
+//   fonseskis  oyunmuzkis
+//       1          0       off (boot, a pause, a level start, the story ending toward scene 3)
+//       0          1       on, switched on by the player
+//       0          0       on, started by the story
+//
+// While the tune plays the main screen shows the credits panel `musichak` in
+// place of the score ticker; `aboutmusic` opens it also while the tune is off.
+#pragma once
+
+#include "platform/clip.h"
+#include "shell/anasahne.h"
+
+namespace platform {
+class Library;
+}
+
+namespace shell {
+
+// The tune always plays from its start with 99 loops on root `fonchannel`.
+// A play still running is stopped first, so the tune never sounds twice.
+inline constexpr int kTuneLoops = 99;
+void playTune();
+void stopTune();
+
+// Main screen: the buttons by `oyunmuzkis`, and their handlers.
+void fonsess1();
+void onClickPlay22();
+void onClickPause21();
+void abm();
+// Scene 2's entry: buttons by `oyunmuzkis` and every music handler connected.
+void connectMusicButtons();
+
+// Story overlay: the music rule of the story, and the overlay's pair.
+void fonsess();
+void onClickPlay2();
+void onClickPause2();
+// Scene 15's entry: the tune on unless the player switched it on, overlay wired.
+void storyMusic();
+
+// The credits panel: three links to the tune's author, the stock-music site
+// and the licence, and a close button.
+class MusicHak : public platform::Sprite, public Scripted {
+ public:
+  static constexpr const char* kClass = "musichak_29";
+  void setup() override;
+  // The panel's texts for the current language.
+  void showLanguage();
+};
+
+// Registers the music, help-page and story classes and fills the root's hooks.
+void install_music(platform::Library& library, Anasahne& root);
+
+}  // namespace shell

@@ -1,0 +1,17 @@
+#include "shell/user_badge.h"
+
+#include "platform/library.h"
+#include "platform/text.h"
+
+namespace shell {
+
+void UserBadge::setup() {
+  if (auto f = std::dynamic_pointer_cast<platform::TextField>(getChildByName("user_txt")))
+    f->setText(anasahne().kulad);
+}
+
+void register_user_badge(platform::Library& library) {
+  library.register_class(UserBadge::kClass, [] { return std::make_shared<UserBadge>(); });
+}
+
+}  // namespace shell
