@@ -1,5 +1,9 @@
 #include "results/tally.h"
 
+#include "account/messages.h"
+#include "account/registration_panel.h"
+#include "shell/banner.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -132,12 +136,30 @@ void FirstLevelTally::savk() { openRegistration(); }
 void FirstLevelTally::sav() { openRegistration(); }
 
 void FirstLevelTally::openRegistration() {
-  auto panel = getChildByName("kayitmc");
+  auto panel = std::dynamic_pointer_cast<account::RegistrationPanel>(getChildByName("kayitmc"));
   if (!panel) {
     shell::anasahne().trace("tally: no registration panel `kayitmc` in the level-1 tally");
     return;
   }
+  // The panel may answer after this tally is gone: it then finds nothing to tell.
+  std::weak_ptr<DisplayObject> self = weak_from_this();
+  panel->kayittamam = [self] {
+    auto me = std::dynamic_pointer_cast<FirstLevelTally>(self.lock());
+    if (me && !me->disposed()) me->kayittamam();
+  };
   panel->visible = true;
+  panel->mon();
+}
+
+void FirstLevelTally::kayittamam() {
+  auto& root = shell::anasahne();
+  shell::banner_timed(this, "mesajmc", account::message(account::Message::Saved).in(root.english()));
+  show("kaydet_btn", false);
+  show("save_btn", false);
+  show("cik", true);
+  show("cik2", false);
+  root.durum = "unic_var";
+  root.firstact = 1;
 }
 
 void FirstLevelTally::cki2() {

@@ -74,6 +74,8 @@ class FirstLevelTally : public ScoreTally {
   void savk();  // `kaydet_btn`
   void sav();   // `save_btn`
   void cki2();  // `cik2`: leave without saving
+  // The registration panel saved the account: the saved message, then `cik`.
+  void kayittamam();
 
  protected:
   void countDone() override;

@@ -6,6 +6,9 @@
 namespace shell {
 
 MesajBanner::MesajBanner() {
+  // A message never takes a tap from what lies under it.
+  mouseEnabled = false;
+  mouseChildren = false;
   addFrameScript(kFrames, [this] {
     stop();
     visible = false;
