@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "account/install.h"
+#include "account/registration_panel.h"
 #include "levels/frame/install.h"
 #include "levels/frame/level_frame.h"
 #include "platform/library.h"
@@ -304,6 +306,46 @@ TEST_F(TallyFixture, TheLevelEndStartsTheTally) {
   stage.advanceBy(t->bolumv * 50);
   EXPECT_EQ(root->puan, 120 + 10 + 20);
   EXPECT_EQ(uploads(), 1);
+}
+
+// The account gate: save opens the password form inside the tally; a
+// registration the form reports fills the tally's end and the root's account.
+TEST_F(TallyFixture, SavingAfterLevelOneOpensTheFormAndEndsInTheSavedMessage) {
+  install_account(library, *root);
+  root->dil = "eng";
+  root->durum = "unic_yok";
+  auto* t = tally(enter(1, 40, 4, 2, 0));
+  t->visible = true;
+  t->puanhesapf();
+  stage.advanceBy(20 * 50);
+  ASSERT_TRUE(shown(t, "save_btn"));
+  auto panel = std::dynamic_pointer_cast<account::RegistrationPanel>(t->getChildByName("kayitmc"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->visible);
+
+  platform::Point c = t->getChildByName("save_btn")->stageBounds().centre();
+  stage.pointerDown(1, c.x, c.y);
+  EXPECT_TRUE(panel->visible);
+  ASSERT_TRUE(panel->kayittamam);
+
+  panel->kayittamam();  // as a registration answered "1" does
+  EXPECT_TRUE(shown(t, "cik"));
+  EXPECT_FALSE(shown(t, "cik2"));
+  EXPECT_FALSE(shown(t, "save_btn"));
+  EXPECT_FALSE(shown(t, "kaydet_btn"));
+  auto banner = std::dynamic_pointer_cast<shell::MesajBanner>(t->getChildByName("mesajmc"));
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(banner->visible);
+  EXPECT_EQ(banner->text(), "YOUR SCORE AND YOUR DATAS SAVED...");
+  EXPECT_EQ(root->durum, "unic_var");
+  EXPECT_EQ(root->firstact, 1);
+  EXPECT_EQ(uploads(), 0);  // the registration carried the score
+
+  // A late answer after the level is gone finds no tally to tell.
+  auto hook = panel->kayittamam;
+  root->gotoScene(2);
+  hook();
+  EXPECT_EQ(root->scene(), 2);
 }
 
 }  // namespace
