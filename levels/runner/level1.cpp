@@ -66,7 +66,8 @@ void Level1::layout() {
   // them; only the exit confirmation covers it.
   auto hint = part("tasmesaj");
   auto confirm = part("oyundancikmc");
-  if (hint && confirm) setChildIndex(hint.get(), getChildIndex(confirm.get()));
+  if (hint && confirm && getChildIndex(hint.get()) < getChildIndex(confirm.get()))
+    setChildIndex(hint.get(), getChildIndex(confirm.get()) - 1);  // the index once the hint is taken out
   wireControls();
 }
 
