@@ -20,6 +20,7 @@
 #include "account/install.h"
 #include "shell/anasahne.h"
 #include "shell/banner.h"
+#include "shell/level_map.h"
 #include "shell/main_screen.h"
 #include "shell/music.h"
 #include "shell/saved_games.h"
@@ -61,6 +62,7 @@ void install_parts(platform::Library& library, Anasahne& root) {
   install_main_screen(library, root);
   install_music(library, root);
   install_scoreboard(library, root);
+  install_level_map(library, root);
   install_level_frame(library, root);
   install_runner(library, root);
   install_results(library, root);
