@@ -16,6 +16,9 @@
 #include "platform/timer_scheduler.h"
 #include "levels/frame/install.h"
 #include "levels/runner/install.h"
+#include "levels/stonefall/install.h"
+#include "levels/dragon/install.h"
+#include "levels/numbers/install.h"
 #include "results/install.h"
 #include "account/install.h"
 #include "shell/anasahne.h"
@@ -64,7 +67,10 @@ void install_parts(platform::Library& library, Anasahne& root) {
   install_scoreboard(library, root);
   install_level_map(library, root);
   install_level_frame(library, root);
+  install_numbers(library, root);
   install_runner(library, root);
+  install_stonefall(library, root);
+  install_dragon(library, root);
   install_results(library, root);
   install_account(library, root);
 }

@@ -62,6 +62,9 @@ const char* state_name(SceneState s) {
     case S::sceneExitPrompt: return "sceneExitPrompt";
     case S::sceneEndWalk: return "sceneEndWalk";
     case S::sceneEndPanels: return "sceneEndPanels";
+    case S::sceneAwaitingBegin: return "sceneAwaitingBegin";
+    case S::sceneObjectsTable: return "sceneObjectsTable";
+    case S::scenePoisoned: return "scenePoisoned";
   }
   return "?";
 }
@@ -299,7 +302,7 @@ void LevelFrame::start() {
   dakika = saniye = ekzaman = 0;
   writeHud();
   hideExitButtons();
-  state_ = S::sceneRunning;
+  state_ = stateAtStart();
   zaman->start();
   startGameTimers();
   if (row_.jump_fields) root.ziplanmis = root.ziplama = 0;

@@ -74,11 +74,12 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   void ob2() { offerYes(); }
   void ob3() { offerNo(); }
   void ob4() { offerNo(); }
-  void reklamyukle();
-  void rewardHandler(const platform::AdReward& reward);
+  // Virtual where a level does more around the advert and the effects (level 8's music).
+  virtual void reklamyukle();
+  virtual void rewardHandler(const platform::AdReward& reward);
   void pse1();
   void ply1();
-  void onClickPause();
+  virtual void onClickPause();
   void onClickPlay();
   void dev2() { firstEndPanelDone(); }
   void co2() { firstEndPanelDone(); }
@@ -126,6 +127,8 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   virtual void actorsAtWalkLeg(int leg) { (void)leg; }  // a stretch of the walk is done
   // States beside sceneRunning in which the clock may tick (level 8's own).
   virtual bool clockRunsIn(SceneState s) const { return s == SceneState::sceneRunning; }
+  // The state the start button leads to (level 8 waits for its begin button).
+  virtual SceneState stateAtStart() const { return SceneState::sceneRunning; }
 
   void setState(SceneState s) { state_ = s; }
   // Level 2 counts the attempt's seconds with a timer of its own.

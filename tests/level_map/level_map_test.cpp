@@ -91,7 +91,9 @@ struct LevelMapTest : ::testing::Test {
       std::string i = std::to_string(n);
       EXPECT_EQ(frame("mapmc.perde" + i), n <= open ? 2 : 1);
       EXPECT_EQ(acts("mapmc.ok" + i), n <= open);
-      if (n > 1) EXPECT_EQ(shown("mapmc.k" + std::to_string(n - 1)), n > open);
+      if (n > 1) {
+        EXPECT_EQ(shown("mapmc.k" + std::to_string(n - 1)), n > open);
+      }
     }
   }
 };

@@ -1,0 +1,18 @@
+// Level 8's end panel `levelsonu` (`levelbitis8sonu_315`): the end of the
+// game, Turkish art on frame 1 and English on frame 2; its `contin` is the
+// continue button of both, wired by the level frame (to scene 3, `mapac` 1).
+#pragma once
+
+#include "platform/clip.h"
+#include "shell/anasahne.h"
+
+namespace levels::dragon {
+
+class EndPanel8 : public platform::MovieClip, public shell::Scripted {
+ public:
+  static constexpr const char* kClass = "levelbitis8sonu_315";
+  // Picks the art of the language in use, and stays there.
+  void setup() override { gotoAndStop(shell::anasahne().english() ? 2 : 1); }
+};
+
+}  // namespace levels::dragon

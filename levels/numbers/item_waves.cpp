@@ -1,0 +1,169 @@
+#include "levels/numbers/item_waves.h"
+
+#include <algorithm>
+
+#include "levels/frame/random_range.h"
+#include "platform/library.h"
+#include "platform/text.h"
+#include "platform/var.h"
+
+namespace levels::numbers {
+
+using A = shell::Anasahne;
+
+// The family. `count15_226` is worth 5, and its badge says so.
+const ItemKind kItemKinds[9] = {
+    {"count1_213", 1, 144, &A::cnum1},       {"count2_217", 2, 154, &A::cnum2},
+    {"count5_220", 5, 141, &A::cnum3},       {"count10_223", 10, 140, &A::cnum4},
+    {"count15_226", 5, 148, &A::cnum5},      {"count20_229", 20, 122, &A::cnum6},
+    {"counteksi5_232", -5, 156, &A::cnum7},  {"counteksi12_235", -12, 155, &A::cnum8},
+    {"counteksi1_256", -1, 155, &A::cnum9},
+};
+
+namespace {
+
+Placing at(const char* slot) { return Placing{slot}; }
+Placing capped(const char* slot, int x_max, int cap) {
+  Placing p{slot};
+  p.x_max = x_max;
+  p.x_cap = cap;
+  return p;
+}
+Placing wideX(const char* slot) {
+  Placing p{slot};
+  p.x_min = 50;
+  p.x_max = 750;
+  return p;
+}
+Placing lowY(const char* slot) {
+  Placing p{slot};
+  p.y_max = 450;
+  return p;
+}
+
+}  // namespace
+
+const FieldRules kField5{
+    {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"},
+    {
+        {at("c1"), at("c7")},
+        {at("c2"), at("c3"), at("c6")},
+        {at("c1"), at("c4"), at("c5"), at("c6"), capped("c8", 710, 700)},
+        {at("c2"), at("c5"), capped("c8", 740, 700)},
+        {at("c1"), at("c2"), at("c3"), at("c4"), wideX("c5"), lowY("c6"), at("c7"), capped("c8", 740, 700)},
+    },
+    {},
+    {},
+};
+
+const FieldRules kField7{
+    {"c1", "c2", "c3", "c4", "c5"},
+    {
+        {at("c1"), at("c2")},
+        {at("c2"), at("c3"), at("c4")},
+        {at("c1"), at("c4"), at("c5")},
+        {at("c2"), at("c5"), capped("c3", 740, 700)},
+        {at("c1"), at("c2"), at("c3"), at("c4"), wideX("c5")},
+    },
+    {"armut", "elma", "cilek", "muz", "mantar", "radyo", "makas", "kalem", "zmantar", "asa"},
+    {
+        {"armut", "elma", "muz"},
+        {"cilek", "elma", "muz", "mantar"},
+        {"zmantar", "elma", "makas", "mantar"},
+        {"muz", "armut", "kalem", "mantar"},
+        {"radyo", "zmantar", "makas", "cilek", "muz"},
+    },
+};
+
+void park(platform::DisplayObject& o) {
+  o.x = kParkX;
+  o.y = kParkY;
+}
+
+// ---- number item ----
+
+NumberItem::NumberItem(const ItemKind& kind) : kind_(kind) {
+  addFrameScript(kind_.last_frame, [this] {
+    stop();
+    flag() = 1;
+  });
+}
+
+double& NumberItem::flag() const { return shell::anasahne().*(kind_.flag); }
+
+void NumberItem::popUp() {
+  gotoAndPlay(2);
+  if (auto an = std::dynamic_pointer_cast<platform::MovieClip>(getChildByName("an")))
+    an->gotoAndPlay(std::max(1, randomRounded(40)));
+}
+
+// ---- field ----
+
+NumberItem* ItemField::item(const std::string& slot) const {
+  return dynamic_cast<NumberItem*>(getChildByName(slot).get());
+}
+
+void ItemField::parkAll() {
+  for (const char* s : rules_.slots)
+    if (auto o = getChildByName(s)) park(*o);
+  for (const char* s : rules_.objects)
+    if (auto o = getChildByName(s)) park(*o);
+}
+
+void ItemField::place(platform::DisplayObject& o, int px, int py) {
+  o.x = px;
+  o.y = py;
+}
+
+void ItemField::oyun5nums() {
+  auto& root = shell::anasahne();
+  parkAll();
+  for (const char* s : rules_.slots)
+    if (NumberItem* it = item(s)) it->flag() = 0;
+  root.degl5 = randomRounded(4) + 1;
+  if (!rules_.object_sets.empty()) root.degl7 = randomRounded(4);
+
+  for (const Placing& p : rules_.waves[root.degl5 - 1]) {
+    int px = randomRange(p.x_min, p.x_max);
+    if (p.x_cap && px > p.x_cap) px = p.x_cap;
+    int py = randomRange(p.y_min, p.y_max);
+    NumberItem* it = item(p.slot);
+    if (!it) continue;
+    place(*it, px, py);
+    it->popUp();
+    // The placed height, for whoever lays the field out by eye.
+    std::string field = std::string("s") + (p.slot + 1);
+    if (auto t = std::dynamic_pointer_cast<platform::TextField>(getChildByName(field)))
+      t->setText(platform::num_to_text(py));
+  }
+  if (rules_.object_sets.empty()) return;
+  for (const char* object : rules_.object_sets[root.degl7]) {
+    int px = randomRange(70, 740);
+    int py = randomRange(110, 410);
+    if (auto o = getChildByName(object)) place(*o, px, py);
+  }
+}
+
+void ItemField::oyunl7() {
+  parkAll();
+  if (auto wand = getChildByName("asa")) place(*wand, 160, 280);
+}
+
+bool ItemField::waveComplete() const {
+  int wave = shell::anasahne().degl5;
+  if (wave < 1 || wave > int(rules_.waves.size())) return false;
+  for (const Placing& p : rules_.waves[wave - 1]) {
+    NumberItem* it = item(p.slot);
+    if (it && it->flag() != 1) return false;
+  }
+  return true;
+}
+
+void register_item_waves(platform::Library& library) {
+  for (const ItemKind& k : kItemKinds)
+    library.register_class(k.class_name, [&k] { return std::make_shared<NumberItem>(k); });
+  library.register_class("countmc1_212", [] { return std::make_shared<ItemField>(kField5); });
+  library.register_class("countmc17_255", [] { return std::make_shared<ItemField>(kField7); });
+}
+
+}  // namespace levels::numbers

@@ -1,0 +1,29 @@
+#include "levels/stonefall/level4.h"
+
+#include "platform/adverts.h"
+
+namespace levels::stonefall {
+namespace {
+constexpr StoneRules kLevel4{4, 15, 24, "24/", true, true, true};
+}
+
+Level4::Level4() : StoneLevel(*level_row(4), kLevel4) {}
+
+void Level4::layout() {
+  StoneLevel::layout();
+  steps = StoneSteps{};
+  if (rewardedVideoAd) rewardedVideoAd->load(platform::AdRequest{});
+}
+
+void Level4::kaydirfonk() {
+  if (auto* c = container()) move_objects(*c, &steps);
+}
+
+void Level4::stoneOut(int stone) {
+  if (stone == 0)
+    steps = StoneSteps{};
+  else
+    steps.zikzak[stone] = 0;
+}
+
+}  // namespace levels::stonefall
