@@ -10,16 +10,14 @@
 #include "levels/dragon/install.h"
 #include "levels/dragon/level8.h"
 #include "levels/frame/install.h"
-#include "platform/advert_stage.h"
-#include "platform/adverts.h"
 #include "platform/library.h"
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "platform/stage.h"
 #include "platform/text.h"
-#include "platform/timer_scheduler.h"
 #include "shell/anasahne.h"
 #include "shell/banner.h"
+#include "support/game_world.h"
 
 namespace dragontest {
 namespace {
@@ -29,59 +27,22 @@ using levels::dragon::Dragon8;
 using levels::dragon::Level8;
 using levels::dragon::Strip8;
 
-struct Level8Test : ::testing::Test {
-  platform::Stage stage{800, 480};
-  platform::Library library;
-  platform::TimerScheduler clock;
-  std::unique_ptr<platform::AdService> ads;
-  std::unique_ptr<platform::StageAdDrawing> drawing;
-  std::unique_ptr<platform::SoundLibrary> sounds;
-  std::shared_ptr<shell::Anasahne> root;
+struct Level8Test : ::testing::Test, testsupport::GameWorld {
   Level8* level = nullptr;
 
   void SetUp() override {
     platform::seed_random(8);
-    stage.setFrameRate(40);
-    ASSERT_GT(library.load_dir(FAIRY_SOURCE_DIR "/assets/symbols"), 0);
-    EXPECT_EQ(library.faults(), 0);
-    platform::AdSettings as;
-    as.consent = platform::ConsentMode::given;
-    ads = std::make_unique<platform::AdService>(stage.inbox(), clock, as);
-    drawing = std::make_unique<platform::StageAdDrawing>(stage, *ads);
-    ads->set_drawing(drawing.get());
-    sounds = std::make_unique<platform::SoundLibrary>("/nonexistent", platform::AudioOutput::headless);
-    shell::register_banner(library);
-    library.register_class("plain", [] { return platform::make<platform::Sprite>(); });
-    shell::SceneTable table;
-    ASSERT_TRUE(table.loadText(R"(<scenes>
-        <object name="anaekran" class="plain" scenes="2"/>
-        <object name="saved" class="plain" scenes="3"/>
+    buildWorld(R"(<object name="saved" class="plain" scenes="3"/>
         <object name="level8" class="level8_276" scenes="11"/>
-        <object name="mesajanamc" class="mesajanamc_39" scenes="2-11" visible="0"/>
-      </scenes>)",
-                               "dragon test"));
-    shell::Services s;
-    s.stage = &stage;
-    s.library = &library;
-    s.ads = ads.get();
-    s.sounds = sounds.get();
-    s.scheduler = &clock;
-    s.test_nickname = "tester";
-    root = std::make_shared<shell::Anasahne>(s, table);
-    stage.top()->addChild(root);
-    install_level_frame(library, *root);
-    install_dragon(library, *root);
-    root->gotoScene(2);
+        <object name="mesajanamc" class="mesajanamc_39" scenes="2-11" visible="0"/>)",
+               "tester", [this](shell::Anasahne& r) {
+                 install_level_frame(library, r);
+                 install_dragon(library, r);
+               });
     enter();
   }
 
-  void TearDown() override {
-    stage.top()->removeChild(root.get());
-    root->dispose();
-    root.reset();
-    drawing.reset();
-    ads.reset();
-  }
+  void TearDown() override { tearDownWorld(); }
 
   void enter() {
     root->mapac = 1;

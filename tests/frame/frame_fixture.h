@@ -10,6 +10,7 @@
 #include <string>
 
 #include "levels/frame/install.h"
+#include "support/game_world.h"
 #include "levels/frame/level_frame.h"
 #include "levels/frame/tally.h"
 #include "platform/advert_stage.h"
@@ -59,66 +60,32 @@ struct TestLevel : levels::LevelFrame {
   }
 };
 
-struct FrameFixture : ::testing::Test {
-  platform::Stage stage{800, 480};
-  platform::Library library;
-  platform::TimerScheduler clock;
-  std::unique_ptr<platform::AdService> ads;
-  std::unique_ptr<platform::StageAdDrawing> drawing;
-  std::unique_ptr<platform::SoundLibrary> sounds;
-  std::shared_ptr<shell::Anasahne> root;
-
+struct FrameFixture : ::testing::Test, testsupport::GameWorld {
   void SetUp() override { build(platform::AdFill::fill); }
-  void TearDown() override { teardown(); }
-
-  void teardown() {
-    if (root) {
-      stage.top()->removeChild(root.get());
-      root->dispose();
-      root.reset();
-    }
-    drawing.reset();
-    ads.reset();
-  }
+  void TearDown() override { tearDownWorld(); }
 
   void build(platform::AdFill fill) {
-    teardown();
-    stage.setFrameRate(40);
-    if (library.faults() == 0 && !library.has("pano_119")) library.load_dir(FAIRY_SOURCE_DIR "/assets/symbols");
-    platform::AdSettings as;
-    as.fill = fill;
-    as.consent = platform::ConsentMode::given;  // no consent form over the level
-    ads = std::make_unique<platform::AdService>(stage.inbox(), clock, as);
-    drawing = std::make_unique<platform::StageAdDrawing>(stage, *ads);
-    ads->set_drawing(drawing.get());
-    if (!sounds) sounds = std::make_unique<platform::SoundLibrary>("/nonexistent", platform::AudioOutput::headless);
-    shell::register_banner(library);
-    library.register_class("plain", [] { return platform::make<platform::Sprite>(); });
-    shell::SceneTable table;
-    std::string xml = "<scenes><object name=\"anaekran\" class=\"plain\" scenes=\"2\"/>";
+    tearDownWorld();
+    std::string xml;
     for (int n = 1; n <= 8; ++n) {
       const auto* row = levels::level_row(n);
       xml += std::string("<object name=\"") + row->instance + "\" class=\"test_level" + std::to_string(n) +
              "\" scenes=\"" + std::to_string(row->scene) + "\"/>";
     }
-    xml += "<object name=\"mesajanamc\" class=\"mesajanamc_39\" scenes=\"2-11\" visible=\"0\"/></scenes>";
-    ASSERT_TRUE(table.loadText(xml, "frame test"));
-    shell::Services s;
-    s.stage = &stage;
-    s.library = &library;
-    s.ads = ads.get();
-    s.sounds = sounds.get();
-    s.scheduler = &clock;
-    root = std::make_shared<shell::Anasahne>(s, table);
-    stage.top()->addChild(root);
-    install_level_frame(library, *root);
-    for (int n = 1; n <= 8; ++n) {
-      const auto* row = levels::level_row(n);
-      library.register_class("test_level" + std::to_string(n), [row] { return std::make_shared<TestLevel>(*row); });
-      // The tests count the frame's calls on a tally of their own.
-      library.register_class(row->tally_class, [] { return std::make_shared<levels::PlaceholderTally>(); });
-    }
-    root->gotoScene(2);
+    xml += "<object name=\"mesajanamc\" class=\"mesajanamc_39\" scenes=\"2-11\" visible=\"0\"/>";
+    buildWorld(
+        xml, "",
+        [this](shell::Anasahne& r) {
+          install_level_frame(library, r);
+          for (int n = 1; n <= 8; ++n) {
+            const auto* row = levels::level_row(n);
+            library.register_class("test_level" + std::to_string(n),
+                                   [row] { return std::make_shared<TestLevel>(*row); });
+            // The tests count the frame's calls on a tally of their own.
+            library.register_class(row->tally_class, [] { return std::make_shared<levels::PlaceholderTally>(); });
+          }
+        },
+        [fill](shell::Services&, platform::AdSettings& as) { as.fill = fill; });
   }
 
   // Enters level n's scene and hands back its clip.

@@ -22,6 +22,7 @@
 #include "platform/timer_scheduler.h"
 #include "shell/anasahne.h"
 #include "shell/banner.h"
+#include "support/game_world.h"
 
 namespace numberstest {
 
@@ -31,62 +32,25 @@ using levels::numbers::NumberLevel;
 
 inline constexpr const char* kTester = "tester";
 
-struct NumberFixture : ::testing::Test {
-  platform::Stage stage{800, 480};
-  platform::Library library;
-  platform::TimerScheduler clock;
-  std::unique_ptr<platform::AdService> ads;
-  std::unique_ptr<platform::StageAdDrawing> drawing;
-  std::unique_ptr<platform::SoundLibrary> sounds;
-  std::shared_ptr<shell::Anasahne> root;
+struct NumberFixture : ::testing::Test, testsupport::GameWorld {
   NumberLevel* level = nullptr;
 
   void SetUp() override {
     platform::seed_random(5);
-    stage.setFrameRate(40);
-    ASSERT_GT(library.load_dir(FAIRY_SOURCE_DIR "/assets/symbols"), 0);
-    EXPECT_EQ(library.faults(), 0);
-    platform::AdSettings as;
-    as.consent = platform::ConsentMode::given;
-    ads = std::make_unique<platform::AdService>(stage.inbox(), clock, as);
-    drawing = std::make_unique<platform::StageAdDrawing>(stage, *ads);
-    ads->set_drawing(drawing.get());
-    sounds = std::make_unique<platform::SoundLibrary>("/nonexistent", platform::AudioOutput::headless);
-    shell::register_banner(library);
-    library.register_class("plain", [] { return platform::make<platform::Sprite>(); });
-    shell::SceneTable table;
-    ASSERT_TRUE(table.loadText(R"(<scenes>
-        <object name="anaekran" class="plain" scenes="2"/>
-        <object name="level5" class="level5_200" scenes="8"/>
+    buildWorld(R"(<object name="level5" class="level5_200" scenes="8"/>
         <object name="level6" class="level6_240" scenes="9"/>
         <object name="level7" class="level7_250" scenes="10"/>
-        <object name="mesajanamc" class="mesajanamc_39" scenes="2-11" visible="0"/>
-      </scenes>)",
-                               "numbers test"));
-    shell::Services s;
-    s.stage = &stage;
-    s.library = &library;
-    s.ads = ads.get();
-    s.sounds = sounds.get();
-    s.scheduler = &clock;
-    s.test_nickname = kTester;
-    root = std::make_shared<shell::Anasahne>(s, table);
-    stage.top()->addChild(root);
-    install_level_frame(library, *root);
-    install_numbers(library, *root);
-    for (int n = 5; n <= 7; ++n)
-      library.register_class(levels::level_row(n)->tally_class,
-                             [] { return std::make_shared<levels::PlaceholderTally>(); });
-    root->gotoScene(2);
+        <object name="mesajanamc" class="mesajanamc_39" scenes="2-11" visible="0"/>)",
+               kTester, [this](shell::Anasahne& r) {
+                 install_level_frame(library, r);
+                 install_numbers(library, r);
+                 for (int n = 5; n <= 7; ++n)
+                   library.register_class(levels::level_row(n)->tally_class,
+                                          [] { return std::make_shared<levels::PlaceholderTally>(); });
+               });
   }
 
-  void TearDown() override {
-    stage.top()->removeChild(root.get());
-    root->dispose();
-    root.reset();
-    drawing.reset();
-    ads.reset();
-  }
+  void TearDown() override { tearDownWorld(); }
 
   // Enters level n (5, 6 or 7) as a player in normal progression.
   void enter(int n) {
