@@ -13,6 +13,7 @@
 #include "shell/banner.h"
 #include "shell/level_map.h"
 #include "shell/main_screen.h"
+#include "support/probes.h"
 
 using namespace platform;
 
@@ -51,33 +52,15 @@ struct LevelMapTest : ::testing::Test {
   }
   std::shared_ptr<shell::LevelMap> map() { return root->childAs<shell::LevelMap>("mapmc"); }
   // On screen: the object and everything above it visible.
-  bool shown(const std::string& path) {
-    auto o = root->find(path);
-    if (!o || !o->onStage()) return false;
-    for (DisplayObject* p = o.get(); p; p = p->parent())
-      if (!p->visible) return false;
-    return true;
-  }
-  std::string text(const std::string& path) {
-    auto f = std::dynamic_pointer_cast<TextField>(root->find(path));
-    return f ? f->text() : "(no field)";
-  }
-  int frame(const std::string& path) {
-    auto c = std::dynamic_pointer_cast<MovieClip>(root->find(path));
-    return c ? c->currentFrame() : -1;
-  }
+  bool shown(const std::string& path) { return testsupport::shown_on_screen(*root, path); }
+  std::string text(const std::string& path) { return testsupport::text_at(*root, path); }
+  int frame(const std::string& path) { return testsupport::frame_at(*root, path); }
   bool acts(const std::string& path) {
     auto o = root->find(path);
     return o && o->has(PointerKind::Down);
   }
   // A press and release at the centre of the object, through the stage.
-  void tap(const std::string& path) {
-    auto o = root->find(path);
-    ASSERT_TRUE(o) << path;
-    Point c = o->stageBounds().centre();
-    stage.pointerDown(1, c.x, c.y);
-    stage.pointerUp(1, c.x, c.y);
-  }
+  void tap(const std::string& path) { ASSERT_TRUE(testsupport::tap_at(stage, *root, path)) << path; }
   void enterMap(double levels) {
     root->mapac = 1;
     root->levels = root->leveltut = levels;

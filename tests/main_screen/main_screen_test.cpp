@@ -20,6 +20,7 @@
 #include "shell/banner.h"
 #include "shell/main_menu.h"
 #include "shell/main_screen.h"
+#include "support/probes.h"
 
 using namespace platform;
 
@@ -70,25 +71,10 @@ struct MainScreen : ::testing::Test {
   }
   std::shared_ptr<shell::AnaMenu> menu() { return root->childAs<shell::AnaMenu>("anamenu"); }
   // On screen: the object and everything above it visible.
-  bool shown(const std::string& path) {
-    auto o = root->find(path);
-    if (!o || !o->onStage()) return false;
-    for (DisplayObject* p = o.get(); p; p = p->parent())
-      if (!p->visible) return false;
-    return true;
-  }
-  std::string text(const std::string& path) {
-    auto f = std::dynamic_pointer_cast<TextField>(root->find(path));
-    return f ? f->text() : "(no field)";
-  }
+  bool shown(const std::string& path) { return testsupport::shown_on_screen(*root, path); }
+  std::string text(const std::string& path) { return testsupport::text_at(*root, path); }
   // A press and release at the centre of the object, through the stage.
-  void tap(const std::string& path) {
-    auto o = root->find(path);
-    ASSERT_TRUE(o) << path;
-    Point c = o->stageBounds().centre();
-    stage.pointerDown(1, c.x, c.y);
-    stage.pointerUp(1, c.x, c.y);
-  }
+  void tap(const std::string& path) { ASSERT_TRUE(testsupport::tap_at(stage, *root, path)) << path; }
   void openMenu() {
     root->urlmon = 1;
     tap(root->english() ? "menuacen" : "menuac");
