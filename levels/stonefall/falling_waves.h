@@ -23,7 +23,7 @@ namespace levels::stonefall {
 inline constexpr int kWaveStones = 7;  // waves use stones 1 to 7; 8 and 9 never move
 inline constexpr int kAllStones = 9;
 inline constexpr int kStars = 6;
-inline constexpr double kOut = -1000;  // x of an object out of play
+inline constexpr double kOut = -1000;    // x of an object out of play
 inline constexpr double kWaveEnd = 480;  // the marker's y that brings the next wave
 
 // random x n, rounded to the nearest whole number, halves up.
@@ -43,16 +43,16 @@ struct ZigZag {
 
 struct WaveRules {
   int level;
-  double park_y;         // -960 / -500: stones, stars and the marker out of play
-  bool park_stick_y;     // level 3 also parks the stick's height
-  double start_spread;   // stones and stars start at -(park + floor(random x 99))
-  double stick_spread;   // the stick starts at -(floor(random x (spread + 1)) + 100)
+  double park_y;          // -960 / -500: stones, stars and the marker out of play
+  bool park_stick_y;      // level 3 also parks the stick's height
+  double start_spread;    // stones and stars start at -(park + floor(random x 99))
+  double stick_spread;    // the stick starts at -(floor(random x (spread + 1)) + 100)
   const Layout* layouts;  // seven, drawn by random x 6 rounded
-  bool writes_columns;   // root tas1x ... tas7x
+  bool writes_columns;    // root tas1x ... tas7x
   // Mover: recycling lines.
   double stone_line, stick_line;
   double star_line[kStars + 1];
-  bool zigzag;           // stones 1, 3, 5 and 7 move sideways
+  bool zigzag;  // stones 1, 3, 5 and 7 move sideways
 };
 
 const WaveRules& wave_rules(int level);  // 3 or 4

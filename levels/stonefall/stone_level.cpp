@@ -70,8 +70,8 @@ void StoneLevel::wireControls() {
     Fn fn;
   };
   const Wire wires[] = {
-      {"oksag_3", PointerKind::Down, &StoneLevel::oksa3}, {"oksag_3", PointerKind::Up, &StoneLevel::oksa3w},
-      {"oksol_3", PointerKind::Down, &StoneLevel::okso3}, {"oksol_3", PointerKind::Up, &StoneLevel::okso3w},
+      {"oksag_3", PointerKind::Down, &StoneLevel::oksa3},   {"oksag_3", PointerKind::Up, &StoneLevel::oksa3w},
+      {"oksol_3", PointerKind::Down, &StoneLevel::okso3},   {"oksol_3", PointerKind::Up, &StoneLevel::okso3w},
       {"ates_btn", PointerKind::Down, &StoneLevel::ates3w}, {"ates_btn", PointerKind::Up, &StoneLevel::ates3wu},
   };
   for (const Wire& w : wires)

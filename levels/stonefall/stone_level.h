@@ -26,8 +26,6 @@
 // later notice finds the scene gone on and does nothing.
 #pragma once
 
-#include <memory>
-
 #include "levels/frame/level_frame.h"
 #include "levels/stonefall/clips.h"
 #include "levels/stonefall/falling_waves.h"
@@ -36,13 +34,13 @@
 namespace levels::stonefall {
 
 struct StoneRules {
-  int level;             // 3 or 4
-  double step;           // the fairy's step per tick per arrow press: 12 / 15
-  double goal;           // stars that win the level: 30 / 24
-  const char* goal_text; // the star counter's head: "30/" / "24/"
-  bool even_stones_hard; // level 4: beams break only odd stones, an even stone's notice comes at once
-  bool stage_edges;      // level 4: a stone beyond the stage's edges never hits
-  bool wave_starts_ice;  // level 4: `oyna3` starts `buzkay` too
+  int level;              // 3 or 4
+  double step;            // the fairy's step per tick per arrow press: 12 / 15
+  double goal;            // stars that win the level: 30 / 24
+  const char* goal_text;  // the star counter's head: "30/" / "24/"
+  bool even_stones_hard;  // level 4: beams break only odd stones, an even stone's notice comes at once
+  bool stage_edges;       // level 4: a stone beyond the stage's edges never hits
+  bool wave_starts_ice;   // level 4: `oyna3` starts `buzkay` too
 };
 
 class StoneLevel : public LevelFrame {
@@ -66,12 +64,12 @@ class StoneLevel : public LevelFrame {
   platform::TimerPtr zamanlev3, buzkay, kaydir, kaydir2;
 
   // ---- handlers ----
-  void oksa3();   // right arrow down
-  void oksa3w();  // right arrow up
-  void okso3();   // left arrow down
-  void okso3w();  // left arrow up
-  void ates3w();  // fire down
-  void ates3wu(); // fire up
+  void oksa3();    // right arrow down
+  void oksa3w();   // right arrow up
+  void okso3();    // left arrow down
+  void okso3w();   // left arrow up
+  void ates3w();   // fire down
+  void ates3wu();  // fire up
   void atesfonk();
   void zamanfonkl3();
   void buzkaydir();

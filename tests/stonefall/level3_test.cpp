@@ -351,18 +351,16 @@ TEST_F(Level3Test, ContinueKeepsStarsAndStick) {
   onFairy(star(1));
   ticks(1);
   fairy().x = 500;
+  down("ates_btn");  // fire held as the stone comes
   onFairy(stone(7));
   ticks(1);
-  press("ates_btn");
-  press("ates_btn");
+  stage.pointerUp(1, 400, 200);  // on the curtain: no release
+  EXPECT_TRUE(shown("lumoates"));
   stage.advanceBy(5000);  // the stick time goes on behind the notice
   EXPECT_EQ(level->state(), S::sceneContinuePrompt);
   double geri = level->geri;
   EXPECT_LT(geri, 26);
   EXPECT_GT(geri, 0);
-  down("ates_btn");
-  EXPECT_TRUE(shown("lumoates"));
-  stage.pointerUp(1, 400, 200);  // on the curtain: no release
   press("oyunadonmc.donbtn");
   EXPECT_EQ(level->state(), S::sceneRunning);
   EXPECT_TRUE(shown("lumo3"));
@@ -431,6 +429,9 @@ TEST_F(Level3Test, TheThirtiethStarEndsTheLevel) {
   EXPECT_EQ(level->state(), S::sceneEndPanels);
   EXPECT_EQ(at("lumo3son")->y, -320);
   EXPECT_TRUE(shown("puanhesap"));
+  auto* tally = dynamic_cast<levels::PlaceholderTally*>(level->tally());
+  ASSERT_NE(tally, nullptr);
+  EXPECT_EQ(tally->calls, 1);
   EXPECT_TRUE(shown("levelsonu"));
   EXPECT_TRUE(shown("exite"));
   press("ply");  // hidden; and a resume after the goal changes nothing anyway

@@ -198,3 +198,27 @@ TEST_F(Level4Test, OyunaStartsTheIceAndClearsTheSteps) {
 
 }  // namespace
 }  // namespace stonetest
+
+namespace stonetest {
+namespace {
+
+TEST_F(Level4Test, InEnglish) {
+  root->gotoScene(2);
+  root->dil = "eng";
+  enter(4);
+  EXPECT_TRUE(shown("gameend"));
+  EXPECT_FALSE(shown("exite"));
+  press("startbtn.letsgo");
+  ASSERT_EQ(level->state(), SceneState::sceneRunning);
+  clearWave();
+  onFairy(stone(6));
+  ticks(1);
+  EXPECT_EQ(text("oyunadonmc.mesaj_txt"), "YOU LOST A LIVE!! \n YOU HAVE JUST 3 LIVES !!");
+  EXPECT_TRUE(shown("gameend"));
+  press("oyunadonmc.returngame");
+  EXPECT_EQ(level->state(), SceneState::sceneRunning);
+  EXPECT_FALSE(shown("gameend"));
+}
+
+}  // namespace
+}  // namespace stonetest

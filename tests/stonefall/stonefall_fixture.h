@@ -1,28 +1,22 @@
-// Level 3 or 4 on a real stage with the game's drawn symbols, the root, the
-// advert stand-in and headless sounds; the clock moves only when a test moves
-// it, and the random source is seeded, so every run is the same.
+// Level 3 or 4 in the tests' small game world (the clock moves only when a
+// test moves it), with the random source seeded, so every run is the same.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "levels/frame/install.h"
+#include "levels/frame/tally.h"
 #include "levels/stonefall/install.h"
 #include "levels/stonefall/level3.h"
 #include "levels/stonefall/level4.h"
-#include "platform/advert_stage.h"
-#include "platform/adverts.h"
-#include "platform/library.h"
 #include "platform/random.h"
-#include "platform/sound.h"
 #include "platform/stage.h"
 #include "platform/text.h"
-#include "platform/timer_scheduler.h"
 #include "shell/anasahne.h"
-#include "shell/banner.h"
+#include "support/game_world.h"
 
 namespace stonetest {
 
@@ -34,67 +28,33 @@ using levels::stonefall::StoneLevel;
 inline constexpr const char* kTester = "tester";
 inline constexpr double kTick = 24;
 
-struct StoneFixture : ::testing::Test {
-  platform::Stage stage{800, 480};
-  platform::Library library;
-  platform::TimerScheduler clock;
-  std::unique_ptr<platform::AdService> ads;
-  std::unique_ptr<platform::StageAdDrawing> drawing;
-  std::unique_ptr<platform::SoundLibrary> sounds;
-  std::shared_ptr<shell::Anasahne> root;
+struct StoneFixture : ::testing::Test, testsupport::GameWorld {
   StoneLevel* level = nullptr;
   int number = 3;
 
   void SetUp() override {
     platform::seed_random(7);
-    stage.setFrameRate(40);
-    ASSERT_GT(library.load_dir(FAIRY_SOURCE_DIR "/assets/symbols"), 0);
-    EXPECT_EQ(library.faults(), 0);
-    platform::AdSettings as;
-    as.consent = platform::ConsentMode::given;
-    ads = std::make_unique<platform::AdService>(stage.inbox(), clock, as);
-    drawing = std::make_unique<platform::StageAdDrawing>(stage, *ads);
-    ads->set_drawing(drawing.get());
-    sounds = std::make_unique<platform::SoundLibrary>("/nonexistent", platform::AudioOutput::headless);
-    shell::register_banner(library);
-    library.register_class("plain", [] { return platform::make<platform::Sprite>(); });
-    shell::SceneTable table;
-    ASSERT_TRUE(table.loadText(R"(<scenes>
-        <object name="anaekran" class="plain" scenes="2"/>
-        <object name="level3" class="lev3_165" scenes="6"/>
+    buildWorld(R"(<object name="level3" class="lev3_165" scenes="6"/>
         <object name="level4" class="level4_194" scenes="7"/>
         <object name="level5" class="plain" scenes="8"/>
-        <object name="mesajanamc" class="mesajanamc_39" scenes="2-11" visible="0"/>
-      </scenes>)",
-                               "stonefall test"));
-    shell::Services s;
-    s.stage = &stage;
-    s.library = &library;
-    s.ads = ads.get();
-    s.sounds = sounds.get();
-    s.scheduler = &clock;
-    s.test_nickname = kTester;
-    root = std::make_shared<shell::Anasahne>(s, table);
-    stage.top()->addChild(root);
-    install_level_frame(library, *root);
-    install_stonefall(library, *root);
-    root->gotoScene(2);
+        <object name="mesajanamc" class="mesajanamc_39" scenes="2-11" visible="0"/>)",
+               kTester, [this](shell::Anasahne& r) {
+                 install_level_frame(library, r);
+                 install_stonefall(library, r);
+                 for (int n : {3, 4})
+                   library.register_class(levels::level_row(n)->tally_class,
+                                          [] { return std::make_shared<levels::PlaceholderTally>(); });
+               });
   }
+
+  void TearDown() override { tearDownWorld(); }
 
   // Shows level 3 or 4.
   void enter(int n) {
     number = n;
-    root->gotoScene(n + 3);
-    level = root->childAs<StoneLevel>(n == 3 ? "level3" : "level4").get();
+    root->gotoScene(levels::level_row(n)->scene);
+    level = root->childAs<StoneLevel>(levels::level_row(n)->instance).get();
     ASSERT_NE(level, nullptr);
-  }
-
-  void TearDown() override {
-    stage.top()->removeChild(root.get());
-    root->dispose();
-    root.reset();
-    drawing.reset();
-    ads.reset();
   }
 
   platform::DisplayPtr at(const std::string& path) const { return level->find(path); }

@@ -43,8 +43,8 @@ const std::vector<Columns> kLayouts4 = {
 
 TEST_P(WavesTest, LayoutsStarsAndSticksAsDrawn) {
   const auto& layouts = number == 3 ? kLayouts3 : kLayouts4;
-  const double* cols[] = {nullptr, &root->tas1x, &root->tas2x, &root->tas3x, &root->tas4x,
-                          &root->tas5x, &root->tas6x, &root->tas7x};
+  const double* cols[] = {nullptr,      &root->tas1x, &root->tas2x, &root->tas3x,
+                          &root->tas4x, &root->tas5x, &root->tas6x, &root->tas7x};
   std::map<int, int> layout_count, star_count;
   const int waves = 6000;
   for (int w = 0; w < waves; ++w) {
@@ -135,7 +135,7 @@ TEST_P(WavesTest, AWaveLastsUntilItsMarkerReachesTheBottom) {
   press("startbtn.basla");
   int length = number == 3 ? 288 : 196;
   auto* m = box().marker();
-  for (int n = 1; n <= 6; ++n) star(n).x = -1000;  // catch nothing
+  for (int n = 1; n <= 6; ++n) star(n).x = -1000;   // catch nothing
   for (int n = 1; n <= 9; ++n) stone(n).x = -1000;  // break nothing
   stick().x = -1000;
   root->kulad = kTester;
