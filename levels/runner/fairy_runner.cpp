@@ -28,7 +28,13 @@ RunnerFairy::RunnerFairy(const FairyScript& script) : script_(script) {
   addFrameScript(kBackEnd, [this] { stop(); });
 }
 
-RunnerLevel* RunnerFairy::level() const { return dynamic_cast<RunnerLevel*>(parent()); }
+// The nearest level up the tree: level 1 holds the fairy itself, level 2 in
+// its world container.
+RunnerLevel* RunnerFairy::level() const {
+  for (platform::DisplayObject* p = parent(); p; p = p->parent())
+    if (auto* l = dynamic_cast<RunnerLevel*>(p)) return l;
+  return nullptr;
+}
 
 void RunnerFairy::idle() {
   auto& root = shell::anasahne();

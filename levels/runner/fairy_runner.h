@@ -41,6 +41,7 @@ struct FairyScript {
 };
 
 inline constexpr FairyScript kLevel1Fairy{true, true};
+inline constexpr FairyScript kLevel2Fairy{false, false};
 
 class RunnerFairy : public platform::MovieClip {
  public:

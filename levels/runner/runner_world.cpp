@@ -1,7 +1,10 @@
 #include "levels/runner/runner_world.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/stage.h"
 #include "platform/var.h"
 
 namespace levels::runner {
@@ -24,6 +27,25 @@ int collectStars(const platform::DisplayObject& row, const char* prefix, int cou
     ++taken;
   }
   return taken;
+}
+
+void wireForward(platform::DisplayObject& button, std::function<void()> walk) {
+  struct LastOver {
+    int64_t at = -1;
+    int pointer = 0;
+  };
+  auto last = std::make_shared<LastOver>();
+  platform::DisplayObject* b = &button;  // the handlers die with the button
+  button.on(platform::PointerKind::Over, [b, last, walk](const platform::PointerEvent& e) {
+    last->at = b->stage() ? b->stage()->nowMicros() : 0;
+    last->pointer = e.pointer;
+    walk();
+  });
+  button.on(platform::PointerKind::Down, [b, last, walk](const platform::PointerEvent& e) {
+    int64_t now = b->stage() ? b->stage()->nowMicros() : 0;
+    if (e.pointer == last->pointer && now == last->at) return;
+    walk();
+  });
 }
 
 double stepForRate(std::span<const RateStep> bands, double rate, bool walking) {

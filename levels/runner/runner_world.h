@@ -7,6 +7,7 @@
 // hazards still come at the pace the level was laid out for.
 #pragma once
 
+#include <functional>
 #include <span>
 
 #include "platform/clip.h"
@@ -23,6 +24,12 @@ void wrapLayer(platform::DisplayObject* layer, double period);
 // `fairy` and says how many it took.
 int collectStars(const platform::DisplayObject& row, const char* prefix, int count,
                  const platform::DisplayObject& fairy);
+
+// The forward button walks when a pointer comes over it. A press on it counts
+// as coming over it too (a mouse that already rests there), once: a finger
+// that lands on it brings its over at the same instant, and that press is not
+// a second walk.
+void wireForward(platform::DisplayObject& button, std::function<void()> walk);
 
 // One band of hazard steps: from this measured rate up, walking and standing.
 struct RateStep {

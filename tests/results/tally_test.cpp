@@ -298,9 +298,10 @@ TEST_F(TallyFixture, TheLevelEndStartsTheTally) {
   l->stb2();
   root->puan = 120;
   l->sonyurume();
-  stage.advanceBy(25);  // the walk (no walker here) ends on its first frame
   auto* t = tally(l);
-  EXPECT_TRUE(t->visible);
+  // The fairy walks out frame by frame; the tally shows when she is gone.
+  for (int frame = 0; frame < 2000 && !t->visible; ++frame) stage.advanceBy(25);
+  ASSERT_TRUE(t->visible);
   EXPECT_EQ(root->levels, 3);
   EXPECT_TRUE(t->counting());
   stage.advanceBy(t->bolumv * 50);
