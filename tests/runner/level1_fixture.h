@@ -10,15 +10,13 @@
 #include "levels/frame/install.h"
 #include "levels/runner/install.h"
 #include "levels/runner/level1.h"
-#include "platform/advert_stage.h"
-#include "platform/adverts.h"
 #include "platform/library.h"
 #include "platform/sound.h"
 #include "platform/stage.h"
 #include "platform/text.h"
-#include "platform/timer_scheduler.h"
 #include "shell/anasahne.h"
 #include "shell/banner.h"
+#include "support/game_world.h"
 
 namespace runnertest {
 
@@ -27,61 +25,25 @@ using levels::runner::Level1;
 
 inline constexpr const char* kTester = "tester";
 
-struct Level1Fixture : ::testing::Test {
-  platform::Stage stage{800, 480};
-  platform::Library library;
-  platform::TimerScheduler clock;
-  std::unique_ptr<platform::AdService> ads;
-  std::unique_ptr<platform::StageAdDrawing> drawing;
-  std::unique_ptr<platform::SoundLibrary> sounds;
-  std::shared_ptr<shell::Anasahne> root;
+struct Level1Fixture : ::testing::Test, testsupport::GameWorld {
   Level1* level = nullptr;
 
   void SetUp() override {
-    stage.setFrameRate(40);
-    ASSERT_GT(library.load_dir(FAIRY_SOURCE_DIR "/assets/symbols"), 0);
+    buildWorld(R"(<object name="o1l1" class="o1level1_75" scenes="4"/>
+        <object name="o1l2" class="plain" scenes="5"/>
+        <object name="mesajanamc" class="mesajanamc_39" scenes="2-11" visible="0"/>)",
+               kTester, [this](shell::Anasahne& r) {
+                 install_level_frame(library, r);
+                 install_runner(library, r);
+               });
     for (const char* c : {"o1level1_75", "lumohareket_98", "tasmesaji_153", "haremc_runner"})
       ASSERT_TRUE(library.has(c)) << c;
-    platform::AdSettings as;
-    as.consent = platform::ConsentMode::given;
-    ads = std::make_unique<platform::AdService>(stage.inbox(), clock, as);
-    drawing = std::make_unique<platform::StageAdDrawing>(stage, *ads);
-    ads->set_drawing(drawing.get());
-    sounds = std::make_unique<platform::SoundLibrary>("/nonexistent", platform::AudioOutput::headless);
-    shell::register_banner(library);
-    library.register_class("plain", [] { return platform::make<platform::Sprite>(); });
-    shell::SceneTable table;
-    ASSERT_TRUE(table.loadText(R"(<scenes>
-        <object name="anaekran" class="plain" scenes="2"/>
-        <object name="o1l1" class="o1level1_75" scenes="4"/>
-        <object name="o1l2" class="plain" scenes="5"/>
-        <object name="mesajanamc" class="mesajanamc_39" scenes="2-11" visible="0"/>
-      </scenes>)",
-                               "runner test"));
-    shell::Services s;
-    s.stage = &stage;
-    s.library = &library;
-    s.ads = ads.get();
-    s.sounds = sounds.get();
-    s.scheduler = &clock;
-    s.test_nickname = kTester;
-    root = std::make_shared<shell::Anasahne>(s, table);
-    stage.top()->addChild(root);
-    install_level_frame(library, *root);
-    install_runner(library, *root);
-    root->gotoScene(2);
     root->gotoScene(4);
     level = root->childAs<Level1>("o1l1").get();
     ASSERT_NE(level, nullptr);
   }
 
-  void TearDown() override {
-    stage.top()->removeChild(root.get());
-    root->dispose();
-    root.reset();
-    drawing.reset();
-    ads.reset();
-  }
+  void TearDown() override { tearDownWorld(); }
 
   platform::DisplayPtr at(const std::string& path) const { return level->find(path); }
   platform::MovieClip& fairy() const { return *level->fairy(); }
