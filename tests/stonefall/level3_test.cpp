@@ -12,17 +12,6 @@ struct Level3Test : StoneFixture {
     StoneFixture::SetUp();
     enter(3);
   }
-  // Started, with nothing of the first wave in the way.
-  void playing() {
-    started();
-    clearWave();
-  }
-  // Puts stone n on the flying beam's hit box.
-  void onBeam(int n, int beam) {
-    auto ic = at("isinmc" + std::to_string(beam) + ".ates.ic")->stageBounds().centre();
-    stone(n).x = ic.x - 30;
-    stone(n).y = ic.y - 29;
-  }
   bool running(const platform::TimerPtr& t) const { return t && t->running(); }
 };
 

@@ -13,15 +13,6 @@ struct Level4Test : StoneFixture {
     StoneFixture::SetUp();
     enter(4);
   }
-  void playing() {
-    started();
-    clearWave();
-  }
-  void onBeam(int n, int beam) {
-    auto ic = at("isinmc" + std::to_string(beam) + ".ates.ic")->stageBounds().centre();
-    stone(n).x = ic.x - 30;
-    stone(n).y = ic.y - 29;
-  }
 };
 
 TEST_F(Level4Test, EntryLoadsTheAdvertOnce) {

@@ -97,6 +97,17 @@ struct StoneFixture : ::testing::Test, testsupport::GameWorld {
     for (int n = 1; n <= 6; ++n) star(n).x = -1000;
     stick().x = -1000;
   }
+  // Started, with nothing of the first wave in the way.
+  void playing() {
+    started();
+    clearWave();
+  }
+  // Puts stone n on the flying beam's hit box.
+  void onBeam(int n, int beam) {
+    auto ic = at("isinmc" + std::to_string(beam) + ".ates.ic")->stageBounds().centre();
+    stone(n).x = ic.x - 30;
+    stone(n).y = ic.y - 29;
+  }
   // Puts an object of the container right over the fairy's hit box, at height y.
   void onFairy(platform::DisplayObject& o, double y = 395) {
     o.x = fairy().x - 20;
