@@ -73,20 +73,7 @@ void Level1::layout() {
 
 void Level1::wireControls() {
   using platform::PointerKind;
-  if (auto ileri = part("ileri")) {
-    ileri->on(PointerKind::Over, [this](const platform::PointerEvent& e) {
-      over_at_ = stage() ? stage()->nowMicros() : 0;
-      over_pointer_ = e.pointer;
-      b2i();
-    });
-    // A press on the button counts as coming over it (a mouse that already
-    // rests there), once: a finger that lands on it brings its over first.
-    ileri->on(PointerKind::Down, [this](const platform::PointerEvent& e) {
-      int64_t now = stage() ? stage()->nowMicros() : 0;
-      if (e.pointer == over_pointer_ && now == over_at_) return;
-      b2i();
-    });
-  }
+  if (auto ileri = part("ileri")) wireForward(*ileri, [this] { b2i(); });
   if (auto geri = part("geri")) geri->on(PointerKind::Down, [this](const platform::PointerEvent&) { b2i3(); });
   if (auto zipla = part("zipla")) zipla->on(PointerKind::Down, [this](const platform::PointerEvent&) { b2(); });
 }

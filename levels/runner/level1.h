@@ -82,8 +82,6 @@ class Level1 : public LevelFrame, public RunnerLevel {
 
   std::shared_ptr<platform::DisplayObject> lumoson_;  // kept while it is off the scene
   double ekzaman_seen_ = -1;  // the clock's count the main tick saw last; -1: none yet
-  int64_t over_at_ = -1;      // when forward last got a pointer over
-  int over_pointer_ = 0;
 };
 
 }  // namespace levels::runner
