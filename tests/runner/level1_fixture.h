@@ -17,6 +17,7 @@
 #include "shell/anasahne.h"
 #include "shell/banner.h"
 #include "support/game_world.h"
+#include "support/probes.h"
 
 namespace runnertest {
 
@@ -48,19 +49,11 @@ struct Level1Fixture : ::testing::Test, testsupport::GameWorld {
   platform::DisplayPtr at(const std::string& path) const { return level->find(path); }
   platform::MovieClip& fairy() const { return *level->fairy(); }
   double x(const std::string& path) const { return at(path)->x; }
-  bool shown(const std::string& path) const {
-    auto o = at(path);
-    return o && o->visible;
-  }
-  std::string text(const std::string& path) const {
-    auto f = std::dynamic_pointer_cast<platform::TextField>(at(path));
-    return f ? f->text() : "<missing " + path + ">";
-  }
+  bool shown(const std::string& path) const { return testsupport::visible_at(*level, path); }
+  std::string text(const std::string& path) const { return testsupport::field_text(*level, path); }
   // A pointer event at the centre of a part of the level, as the stage sends it.
   void press(const std::string& path, int pointer = 1) {
-    platform::Point c = at(path)->stageBounds().centre();
-    stage.pointerDown(pointer, c.x, c.y);
-    stage.pointerUp(pointer, c.x, c.y);
+    ASSERT_TRUE(testsupport::tap_at(stage, *level, path, pointer)) << path;
   }
   void moveOnto(const std::string& path, int pointer = 1) {
     platform::Point c = at(path)->stageBounds().centre();

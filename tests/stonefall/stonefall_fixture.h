@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "shell/anasahne.h"
 #include "support/game_world.h"
+#include "support/probes.h"
 
 namespace stonetest {
 
@@ -66,14 +67,8 @@ struct StoneFixture : ::testing::Test, testsupport::GameWorld {
   platform::MovieClip& clip(const std::string& path) const {
     return *std::dynamic_pointer_cast<platform::MovieClip>(at(path));
   }
-  bool shown(const std::string& path) const {
-    auto o = at(path);
-    return o && o->visible;
-  }
-  std::string text(const std::string& path) const {
-    auto f = std::dynamic_pointer_cast<platform::TextField>(at(path));
-    return f ? f->text() : "<missing " + path + ">";
-  }
+  bool shown(const std::string& path) const { return testsupport::visible_at(*level, path); }
+  std::string text(const std::string& path) const { return testsupport::field_text(*level, path); }
   void down(const std::string& path, int pointer = 1) {
     platform::Point c = at(path)->stageBounds().centre();
     stage.pointerDown(pointer, c.x, c.y);

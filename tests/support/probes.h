@@ -29,14 +29,27 @@ inline int frame_at(const platform::DisplayObject& from, const std::string& path
   return c ? c->currentFrame() : -1;
 }
 
+// The object itself visible (whatever its parents are).
+inline bool visible_at(const platform::DisplayObject& from, const std::string& path) {
+  auto o = from.find(path);
+  return o && o->visible;
+}
+
+// The field's text, or a marker naming the missing field.
+inline std::string field_text(const platform::DisplayObject& from, const std::string& path) {
+  auto f = std::dynamic_pointer_cast<platform::TextField>(from.find(path));
+  return f ? f->text() : "<missing " + path + ">";
+}
+
 // A press and release at the centre of the object, through the stage's
 // ordinary dispatch. False when there is no such object.
-inline bool tap_at(platform::Stage& stage, const platform::DisplayObject& from, const std::string& path) {
+inline bool tap_at(platform::Stage& stage, const platform::DisplayObject& from, const std::string& path,
+                   int pointer = 1) {
   auto o = from.find(path);
   if (!o) return false;
   platform::Point c = o->stageBounds().centre();
-  stage.pointerDown(1, c.x, c.y);
-  stage.pointerUp(1, c.x, c.y);
+  stage.pointerDown(pointer, c.x, c.y);
+  stage.pointerUp(pointer, c.x, c.y);
   return true;
 }
 
