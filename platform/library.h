@@ -10,7 +10,9 @@
 // a plain code class.
 //
 // Loading never throws: a broken file or entry is reported on stderr with its
-// file and line and skipped, and the rest loads.
+// file and line and skipped, and the rest loads. A symbol that holds itself,
+// directly or through a chain of classes, is such a broken entry: the message
+// names the chain. One creation makes at most kMaxObjectsPerCreate objects.
 #pragma once
 
 #include <functional>
@@ -52,6 +54,9 @@ struct Symbol {
 class Library {
  public:
   using Factory = std::function<DisplayPtr()>;
+  // Past this many objects a creation makes empty Sprites for the children of
+  // classes, and says so once.
+  static constexpr int kMaxObjectsPerCreate = 10000;
 
   Library();
   ~Library();
