@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config
       libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core
-      libcurl4-openssl-dev libpugixml-dev libsqlite3-dev libcpp-httplib-dev libsodium-dev
+      libcurl4-openssl-dev libpugixml-dev libsqlite3-dev libcpp-httplib-dev libsodium-dev libxml2-dev
       libgtest-dev libgmock-dev libbenchmark-dev xdg-utils)
 missing=()
 for p in "${pkgs[@]}"; do
