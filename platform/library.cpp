@@ -854,6 +854,12 @@ const Symbol* Library::symbol(const std::string& class_name) const {
   return it == state_->symbols.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> Library::class_names() const {
+  std::vector<std::string> out;
+  for (const auto& [cls, sym] : state_->symbols) out.push_back(cls);
+  return out;
+}
+
 int Library::faults() const { return state_->faults; }
 
 }  // namespace platform

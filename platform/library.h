@@ -85,6 +85,8 @@ class Library {
 
   bool has(const std::string& class_name) const;
   const Symbol* symbol(const std::string& class_name) const;
+  // Every class a symbol defines, in name order.
+  std::vector<std::string> class_names() const;
   // Faults reported by the loads so far.
   int faults() const;
 
