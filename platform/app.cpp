@@ -59,6 +59,8 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
 
   Library library;
   library.load_dir(opts.assets + "/symbols");
+  // A broken symbol file stops the game before it starts; the fault is already on stderr.
+  if (library.faults() > 0) return 1;
 #ifdef FAIRY_HAVE_RENDER
   set_asset_dir(opts.assets);
 #endif

@@ -142,14 +142,17 @@ HttpResult make_result(Transfer& t, CURLcode code) {
   } else {
     r.ok = true;
   }
-  if (r.ok && t.decode_vars) {
-    // Decode first: an escaped byte is a windows-1254 byte, not UTF-8.
-    for (const auto& [name, value] : decode_form(t.body)) r.vars[from_cp1254(name)] = from_cp1254(value);
-  }
+  if (r.ok && t.decode_vars) r.vars = decode_answer(t.body);
   return r;
 }
 
 }  // namespace
+
+std::map<std::string, std::string> decode_answer(std::string_view body) {
+  std::map<std::string, std::string> vars;
+  for (const auto& [name, value] : decode_form(body)) vars[from_cp1254(name)] = from_cp1254(value);
+  return vars;
+}
 
 bool is_loopback_url(std::string_view url) {
   UrlParts parts;

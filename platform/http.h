@@ -74,6 +74,10 @@ class HttpClient {
   std::unique_ptr<Worker> worker_;
 };
 
+// An answer's URL-encoded variables, names and values from windows-1254 to
+// UTF-8 (decoded first: an escaped byte is a windows-1254 byte). Never throws.
+std::map<std::string, std::string> decode_answer(std::string_view body);
+
 // Whether plain HTTP may go to this URL's host: 127.0.0.0/8, ::1 or localhost.
 bool is_loopback_url(std::string_view url);
 

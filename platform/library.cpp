@@ -61,9 +61,25 @@ std::shared_ptr<TextField> make_text(const TextSpec& t) {
   return f;
 }
 
-// Guards against a symbol that (through its children) contains itself.
+// One creation: how deep it has gone and how many objects it has made. A
+// cycle of classes is refused at load; the depth and the count still bound a
+// creation, so that no symbol file can make the game build without end.
 thread_local int g_create_depth = 0;
+thread_local int g_create_made = 0;
+thread_local bool g_create_told = false;
+thread_local const std::string* g_create_top = nullptr;  // the class the creation began with
 constexpr int kMaxCreateDepth = 48;
+
+// Counts one more object of the current creation; false once it has made its share.
+bool may_make_another() {
+  if (++g_create_made <= Library::kMaxObjectsPerCreate) return true;
+  if (!g_create_told) {
+    g_create_told = true;
+    std::fprintf(stderr, "library: making %s takes more than %d objects; the rest stand in as empty Sprites\n",
+                 g_create_top->c_str(), Library::kMaxObjectsPerCreate);
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -72,10 +88,15 @@ struct Library::State {
   std::map<std::string, Factory> factories;
   // Classes named by children, with where, to check once a folder is loaded.
   std::vector<std::pair<std::string, std::string>> uses;  // class, "file:line"
+  // The classes each symbol's children name, for the check on cycles.
+  std::map<std::string, std::vector<std::string>> holds;
+  std::set<std::string> refused;  // for a cycle
   int faults = 0;
 
   DisplayPtr create(const std::string& class_name) const;
   void dress(DisplayObject& obj, const Symbol& sym) const;
+  // Reports and drops symbols on a cycle; returns how many of `loaded_now` went.
+  int refuse_cycles(const std::set<std::string>& loaded_now);
 };
 
 namespace {
@@ -93,8 +114,10 @@ DisplayPtr make_child(const std::weak_ptr<const Library::State>& weak, const Chi
       obj = make_text(desc.text);
       break;
     case ChildSpec::Kind::Class:
-      if (auto st = weak.lock()) obj = st->create(desc.class_name);
-      if (!obj) obj = make<Sprite>();  // the library is gone
+      // Inside a creation every child counts; a span entered later starts a creation of its own.
+      bool may = g_create_depth == 0 || may_make_another();
+      if (auto st = weak.lock(); st && may) obj = st->create(desc.class_name);
+      if (!obj) obj = make<Sprite>();  // the library is gone, or the creation made its share
       break;
   }
   apply_pose(*obj, desc.pose);
@@ -106,9 +129,14 @@ DisplayPtr make_child(const std::weak_ptr<const Library::State>& weak, const Chi
 
 DisplayPtr Library::State::create(const std::string& class_name) const {
   if (g_create_depth >= kMaxCreateDepth) {
-    std::fprintf(stderr, "library: %s contains itself; an empty Sprite stands in\n",
-                 class_name.c_str());
+    std::fprintf(stderr, "library: %s lies more than %d children deep; an empty Sprite stands in\n",
+                 class_name.c_str(), kMaxCreateDepth);
     return make<Sprite>();
+  }
+  if (g_create_depth == 0) {
+    g_create_made = 0;
+    g_create_told = false;
+    g_create_top = &class_name;
   }
   ++g_create_depth;
   struct Leave {
@@ -315,8 +343,10 @@ void read_gradient(const pugi::xml_node& g, Shape& shape) {
 }
 
 // The d attribute: M L C Q Z with absolute coordinates; a command's numbers
-// may repeat (after M the extra pairs are lines). Q becomes a cubic.
-std::vector<PathOp> read_path(const pugi::xml_node& n, std::string_view d) {
+// may repeat (after M the extra pairs are lines). Q becomes a cubic. One pass:
+// each number is read in place (the attribute's text ends with a NUL).
+std::vector<PathOp> read_path(const pugi::xml_node& n, const char* text) {
+  std::string_view d = text;
   std::vector<PathOp> ops;
   size_t i = 0;
   char cmd = 0;
@@ -327,11 +357,10 @@ std::vector<PathOp> read_path(const pugi::xml_node& n, std::string_view d) {
   };
   auto number = [&]() -> double {
     skip();
-    const char* s = d.data() + i;
+    const char* s = text + i;
     char* end = nullptr;
-    std::string rest(s, d.size() - i);
-    double v = std::strtod(rest.c_str(), &end);
-    size_t used = size_t(end - rest.c_str());
+    double v = std::strtod(s, &end);
+    size_t used = size_t(end - s);
     if (used == 0 || !std::isfinite(v)) fail(n, "<path> d: a number is missing after " + std::string(1, cmd));
     i += used;
     return v;
@@ -648,7 +677,79 @@ struct Lines {
   }
 };
 
+using Holds = std::map<std::string, std::vector<std::string>>;
+
+// A chain of symbol classes, each holding the next as a child, that comes back
+// to where it started ("a", "b", "a"); empty when there is none. Depth first
+// with a stack of its own, so a long chain cannot exhaust the real one.
+std::vector<std::string> find_cycle(const Holds& holds) {
+  enum Mark { New, Open, Done };
+  std::map<std::string_view, Mark> mark;
+  struct Step {
+    const std::string* cls;
+    const std::vector<std::string>* kids;
+    size_t next;
+  };
+  for (const auto& [start, kids] : holds) {
+    if (mark[start] != New) continue;
+    mark[start] = Open;
+    std::vector<Step> path{{&start, &kids, 0}};
+    while (!path.empty()) {
+      Step& at = path.back();
+      if (at.next == at.kids->size()) {
+        mark[*at.cls] = Done;
+        path.pop_back();
+        continue;
+      }
+      const std::string& kid = (*at.kids)[at.next++];
+      auto sym = holds.find(kid);
+      if (sym == holds.end()) continue;  // no symbol: nothing below it
+      Mark& m = mark[kid];
+      if (m == Open) {
+        auto from = std::find_if(path.begin(), path.end(), [&](const Step& s) { return *s.cls == kid; });
+        std::vector<std::string> chain;
+        for (auto it = from; it != path.end(); ++it) chain.push_back(*it->cls);
+        chain.push_back(kid);
+        return chain;
+      }
+      if (m == New) {
+        m = Open;
+        path.push_back({&sym->first, &sym->second, 0});
+      }
+    }
+  }
+  return {};
+}
+
+std::string join_chain(const std::vector<std::string>& chain) {
+  std::string out;
+  for (const auto& c : chain) out += (out.empty() ? "" : " > ") + c;
+  return out;
+}
+
 }  // namespace
+
+// A symbol that holds itself, directly or through other classes, would be
+// made without end: the first one of this load on each cycle is refused.
+int Library::State::refuse_cycles(const std::set<std::string>& loaded_now) {
+  int dropped = 0;
+  for (auto chain = find_cycle(holds); !chain.empty(); chain = find_cycle(holds)) {
+    chain.pop_back();
+    auto own = std::find_if(chain.begin(), chain.end(), [&](const std::string& c) { return loaded_now.count(c); });
+    if (own == chain.end()) own = chain.begin();  // cannot happen: the earlier loads had no cycle
+    std::rotate(chain.begin(), own, chain.end());
+    chain.push_back(chain.front());
+    const Symbol& sym = symbols.at(chain.front());
+    ++faults;
+    std::fprintf(stderr, "%s:%d: symbol %s: a cycle of classes %s; entry skipped\n", sym.file.c_str(), sym.line,
+                 sym.class_name.c_str(), join_chain(chain).c_str());
+    holds.erase(chain.front());
+    refused.insert(chain.front());
+    if (loaded_now.count(chain.front())) ++dropped;
+    symbols.erase(chain.front());
+  }
+  return dropped;
+}
 
 // ---- Library ----
 
@@ -674,6 +775,7 @@ int Library::load_text(std::string_view xml, const std::string& source) {
   }
   std::weak_ptr<const State> weak = state_;
   int loaded = 0;
+  std::set<std::string> loaded_now;
   for (auto n : top.children()) {
     if (n.type() != pugi::node_element) continue;
     std::string label = n.attribute("class") ? std::string("symbol ") + n.attribute("class").value() : where(n);
@@ -690,6 +792,8 @@ int Library::load_text(std::string_view xml, const std::string& source) {
       for (auto& u : uses) state_->uses.emplace_back(u, source + ":" + std::to_string(sym.line));
       std::string cls = sym.class_name;
       state_->symbols.emplace(cls, std::move(sym));
+      state_->holds[cls] = std::move(uses);
+      loaded_now.insert(cls);
       ++loaded;
     } catch (const Fault& f) {
       report(f.offset, label + ": " + f.what, "entry");
@@ -697,7 +801,7 @@ int Library::load_text(std::string_view xml, const std::string& source) {
       report(n.offset_debug(), label + ": " + e.what(), "entry");
     }
   }
-  return loaded;
+  return loaded - state_->refuse_cycles(loaded_now);
 }
 
 int Library::load_file(const std::string& path) {
@@ -728,7 +832,7 @@ int Library::load_dir(const std::string& dir) {
   // A child of a class that nothing defines shows as an empty Sprite; say so once, now.
   std::set<std::string> told;
   for (const auto& [cls, at] : state_->uses) {
-    if (has(cls) || cls == "Sprite" || cls == "MovieClip" || cls == "TextField" || !told.insert(cls).second)
+    if (has(cls) || state_->refused.count(cls) || cls == "Sprite" || cls == "MovieClip" || cls == "TextField" || !told.insert(cls).second)
       continue;
     std::fprintf(stderr, "%s: warning: child class %s is defined by no symbol\n", at.c_str(), cls.c_str());
   }
@@ -748,6 +852,12 @@ bool Library::has(const std::string& class_name) const {
 const Symbol* Library::symbol(const std::string& class_name) const {
   auto it = state_->symbols.find(class_name);
   return it == state_->symbols.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Library::class_names() const {
+  std::vector<std::string> out;
+  for (const auto& [cls, sym] : state_->symbols) out.push_back(cls);
+  return out;
 }
 
 int Library::faults() const { return state_->faults; }

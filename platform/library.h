@@ -10,7 +10,9 @@
 // a plain code class.
 //
 // Loading never throws: a broken file or entry is reported on stderr with its
-// file and line and skipped, and the rest loads.
+// file and line and skipped, and the rest loads. A symbol that holds itself,
+// directly or through a chain of classes, is such a broken entry: the message
+// names the chain. One creation makes at most kMaxObjectsPerCreate objects.
 #pragma once
 
 #include <functional>
@@ -52,6 +54,9 @@ struct Symbol {
 class Library {
  public:
   using Factory = std::function<DisplayPtr()>;
+  // Past this many objects a creation makes empty Sprites for the children of
+  // classes, and says so once.
+  static constexpr int kMaxObjectsPerCreate = 10000;
 
   Library();
   ~Library();
@@ -80,6 +85,8 @@ class Library {
 
   bool has(const std::string& class_name) const;
   const Symbol* symbol(const std::string& class_name) const;
+  // Every class a symbol defines, in name order.
+  std::vector<std::string> class_names() const;
   // Faults reported by the loads so far.
   int faults() const;
 

@@ -2,6 +2,7 @@
 # device, quit. Knows nothing of the game.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 find_package(pugixml REQUIRED)
+pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 
 add_library(fairy_services STATIC
   ${CMAKE_CURRENT_LIST_DIR}/http.cpp
@@ -14,6 +15,7 @@ add_library(fairy_services STATIC
   ${CMAKE_CURRENT_LIST_DIR}/quit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/timer_scheduler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/advert_stage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/webview.cpp
 )
-target_link_libraries(fairy_services PUBLIC fairy_core PkgConfig::CURL pugixml::pugixml Threads::Threads)
+target_link_libraries(fairy_services PUBLIC fairy_core PkgConfig::CURL pugixml::pugixml PkgConfig::LIBXML2 Threads::Threads)

@@ -1,25 +1,26 @@
-// The in-app web view, a stand-in: a rectangle of the stage that shows the
-// text of a fetched page (tags stripped), scrolled by dragging, until it is
-// disposed. The page is fetched through the HTTP client, so it obeys the same
-// address rules; a page that fails to load leaves the view empty.
+// The in-app web view, a stand-in: a rectangle of the stage that shows a
+// fetched page as the page reader gives it (platform/page.h): paragraphs
+// wrapped to the view, tables with their columns aligned and their header
+// once; scrolled line by line by dragging, until it is disposed.
+//
+// The page is fetched through the HTTP client, so it obeys the same address
+// rules; a page that fails to load leaves the view empty. It is read on a
+// thread of its own and handed back through the stage's inbox, so a long page
+// never stops the frames; dispose() waits for a read still running.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/http.h"
+#include "platform/page.h"
 
 namespace platform {
 
 class Stage;
-class TextField;
-
-// The readable text of an HTML page: no tags, scripts or styles; entities
-// decoded; block ends become line ends; runs of blanks become one.
-std::string html_to_text(std::string_view html);
 
 class WebView {
  public:
@@ -30,29 +31,41 @@ class WebView {
 
   // Where on the stage the view shows; an invalid rectangle takes it off the stage.
   void set_view_port(Rect port);
-  // Fetches a page under the client's base address and shows its text.
+  // Fetches a page under the client's base address and shows it.
   void load(std::string path);
   // Off the stage for good; a page still on its way is dropped.
   void dispose();
 
+  // The page shown, and as plain text (Page::text).
+  const Page& page() const { return page_; }
   const std::string& text() const { return text_; }
   void scroll_to(int first_line);
   int first_line() const { return first_; }
+  int line_count() const;
+
+  struct Line;     // one line of the view: a paragraph's, or a table row's cells
+  struct Columns;  // where a table's columns stand
 
  private:
+  void read(std::string html);
+  void show(Page page);
+  void build_lines();
   void layout();
 
   Stage& stage_;
   HttpClient& http_;
   DisplayPtr view_;  // "webview" on the stage while the port is set
-  std::shared_ptr<TextField> field_;
   Rect port_;
+  Page page_;
   std::string text_;
-  std::vector<std::string> lines_;
+  std::vector<Line> lines_;
+  std::vector<Columns> columns_;  // one per table
+  double lines_width_ = -1;       // the width lines_ were built for
   int first_ = 0;
   bool dragging_ = false;
   double drag_from_ = 0;
   int drag_first_ = 0;
+  std::thread reader_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -27,21 +27,7 @@ void set_text(const platform::DisplayPtr& row, const char* field, const std::str
   }
 }
 
-std::vector<std::string> texts(const std::vector<platform::XmlNode>& nodes) {
-  std::vector<std::string> out;
-  out.reserve(nodes.size());
-  for (const auto& n : nodes) out.push_back(n.text());
-  return out;
-}
-
 }  // namespace
-
-int rows_to_build(double dosyano, int entries, int room) {
-  int limit = std::min(entries, room);
-  int i = 0;
-  while (i < limit && i < dosyano) ++i;  // false for NaN: no rows
-  return i;
-}
 
 ScoreList::ScoreList(RowLayout layout) : layout_(layout) {
   setTimeline(two_frames());
@@ -88,13 +74,8 @@ void ScoreList::xmlYuklendi2(const std::string& text) {
 }
 
 void ScoreList::xmldekileriGetir2() {
-  platform::XmlNode top = xml_.root();
-  if (!top) return;
-  auto kulad = texts(top.descendants("kulad"));
-  auto tarih = texts(top.descendants("tarih"));
-  auto skor = texts(top.descendants("skor"));
-  int entries = int(std::min({kulad.size(), tarih.size(), skor.size()}));
-  int n = rows_to_build(anasahne().dosyano.number(), entries, layout_.room);
+  std::vector<BoardRow> entries = board_rows(xml_.root());
+  int n = rows_to_build(anasahne().dosyano.number(), int(entries.size()), layout_.room);
 
   platform::Library* library = anasahne().services().library;
   for (int i = 0; i < n; ++i) {
@@ -102,9 +83,10 @@ void ScoreList::xmldekileriGetir2() {
     if (library) row = library->create(kRowClass);
     if (!row) row = platform::make<platform::Sprite>();
     set_text(row, "sira_txt", std::to_string(i + 1) + " *");
-    set_text(row, "kulad_txt", kulad[size_t(i)]);
-    set_text(row, "tarih_txt", tarih[size_t(i)]);
-    set_text(row, "skor_txt", skor[size_t(i)]);
+    const BoardRow& e = entries[size_t(i)];
+    set_text(row, "kulad_txt", e.kulad);
+    set_text(row, "tarih_txt", e.tarih);
+    set_text(row, "skor_txt", e.skor);
     row->mouseEnabled = false;
     row->x = layout_.x;
     row->y = layout_.y + kRowStep * i;

@@ -19,6 +19,7 @@
 #include "platform/clip.h"
 #include "platform/xml.h"
 #include "server/exchange.h"
+#include "shell/board_rows.h"
 #include "shell/anasahne.h"
 
 namespace shell {
@@ -57,11 +58,6 @@ class ScoreList : public platform::MovieClip, public Scripted {
   platform::XmlDocument xml_;
   int rows_ = 0;
 };
-
-// How many rows a document gives: `dosyano` read as a number, no more than the
-// entries the document holds (each needs its `kulad`, `tarih` and `skor`) and
-// no more than the board has room for. NaN or less than 1: none.
-int rows_to_build(double dosyano, int entries, int room);
 
 void register_score_lists(platform::Library& library);
 

@@ -3,8 +3,9 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config
       libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core
-      libcurl4-openssl-dev libpugixml-dev libsqlite3-dev libcpp-httplib-dev libsodium-dev
-      libgtest-dev libgmock-dev libbenchmark-dev xdg-utils)
+      libcurl4-openssl-dev libpugixml-dev libsqlite3-dev libcpp-httplib-dev libsodium-dev libxml2-dev
+      libgtest-dev libgmock-dev libbenchmark-dev xdg-utils
+      clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

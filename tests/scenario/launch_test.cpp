@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "build_settings.h"
@@ -81,6 +83,29 @@ TEST(Launch, BadOptionEndsWithStatus2BeforeTheGameStarts) {
   EXPECT_EQ(status, 2);
   EXPECT_FALSE(built);
   EXPECT_NE(err.find("--ads 'maybe'"), std::string::npos) << err;
+}
+
+// A symbol file with a cycle of classes: the one line that names it, status 1,
+// and the game is never built.
+TEST(Launch, BrokenSymbolFileStopsTheGameAtStart) {
+  auto dir = std::filesystem::temp_directory_path() / ("fairy_start_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "symbols");
+  std::ofstream(dir / "symbols" / "a.xml") << "<symbols>\n<symbol class=\"box\"><child class=\"lid\"/></symbol>\n"
+                                              "<symbol class=\"lid\"><child class=\"box\"/></symbol>\n</symbols>\n";
+  bool built = false;
+  GameHooks hooks{[&built](Stage&, Library&, const LaunchOptions&) {
+    built = true;
+    return GameRoot{};
+  }};
+  std::string assets = dir.string();
+  const char* argv[] = {"fairy", "--headless", "--script", "none.scn", "--assets", assets.c_str()};
+  testing::internal::CaptureStderr();
+  int status = run_app(6, const_cast<char**>(argv), hooks);
+  std::string err = testing::internal::GetCapturedStderr();
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(built);
+  EXPECT_EQ(err, (dir / "symbols" / "a.xml").string() + ":2: symbol box: a cycle of classes box > lid > box; entry skipped\n");
 }
 
 }  // namespace

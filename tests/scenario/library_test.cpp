@@ -13,6 +13,12 @@ using namespace platform;
 
 namespace {
 
+int count_objects(const DisplayObject& o) {
+  int n = 1;
+  for (const auto& c : o.children()) n += count_objects(*c);
+  return n;
+}
+
 const std::string kSample = std::string(FAIRY_SOURCE_DIR) + "/tests/scenario/assets/symbols/sample.xml";
 
 class SampleLibrary : public ::testing::Test {
@@ -280,15 +286,115 @@ TEST(LibraryPaths, CommandsBecomeMovesLinesAndCubics) {
   EXPECT_EQ(ops[5].kind, PathOp::Kind::Close);
 }
 
-TEST(Library, SymbolThatContainsItselfStops) {
+// A long path in every way numbers are written: each reads as the C library
+// reads that number alone.
+TEST(LibraryPaths, ManyNumbersReadAsEachAlone) {
+  const char* forms[] = {"12", "-3.5", "+7", "0.25", ".5", "-.75", "1e2", "2.5E-1", "-0", "1234567.125"};
+  const char* gaps[] = {" ", ",", "\n", " , ", "\t"};
+  std::string d = "M 0 0 L";
+  std::vector<double> want;
+  for (int i = 0; i < 20000; ++i) {
+    const char* f = forms[(i * 7) % 10];
+    d += gaps[i % 5];
+    d += f;
+    want.push_back(std::strtod(f, nullptr));
+  }
   Library lib;
-  lib.load_text("<symbols><symbol class=\"loop\" kind=\"sprite\"><child name=\"me\" class=\"loop\"/></symbol></symbols>",
-                "mem.xml");
+  ASSERT_EQ(lib.load_text("<symbols><symbol class=\"p\"><path d=\"" + d + "\" stroke=\"#000000\"/></symbol></symbols>",
+                          "mem.xml"),
+            1);
+  const auto& ops = lib.symbol("p")->timeline->artFor(1)->shapes.at(0).path;
+  ASSERT_EQ(ops.size(), 1 + want.size() / 2);
+  for (size_t i = 0; i + 1 < want.size(); i += 2) {
+    ASSERT_EQ(ops[1 + i / 2].kind, PathOp::Kind::Line);
+    ASSERT_EQ(ops[1 + i / 2].p1.x, want[i]) << i;
+    ASSERT_EQ(ops[1 + i / 2].p1.y, want[i + 1]) << i;
+  }
+}
+
+// A symbol that holds itself would be made without end: refused at load, with
+// the chain of classes that closes the cycle.
+TEST(LibraryFaults, CycleOfClassesIsRefusedWithItsChain) {
+  struct Case {
+    const char* name;
+    const char* symbols;
+    const char* chain;   // as the message gives it
+    const char* refused;
+    int line;
+    int loaded;
+  } cases[] = {
+      {"direct", "<symbol class=\"loop\" kind=\"sprite\"><child class=\"loop\"/><child class=\"loop\"/></symbol>",
+       "loop > loop", "loop", 2, 0},
+      {"indirect",
+       "<symbol class=\"a\" kind=\"sprite\"><child class=\"b\"/></symbol>\n"
+       "<symbol class=\"b\"><child class=\"Sprite\"/><child class=\"c\"/></symbol>\n"
+       "<symbol class=\"c\" kind=\"button\"><child class=\"a\"/></symbol>",
+       "a > b > c > a", "a", 2, 2},
+      {"below a sound one",
+       "<symbol class=\"top\" kind=\"sprite\"><child class=\"x\"/></symbol>\n"
+       "<symbol class=\"x\" kind=\"sprite\"><child class=\"y\"/></symbol>\n"
+       "<symbol class=\"y\" kind=\"sprite\"><child class=\"x\"/></symbol>",
+       "x > y > x", "x", 3, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Library lib;
+    testing::internal::CaptureStderr();
+    int loaded = lib.load_text(std::string("<symbols>\n") + c.symbols + "\n</symbols>", "mem.xml");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded, c.loaded);
+    EXPECT_EQ(lib.faults(), 1);
+    EXPECT_FALSE(lib.has(c.refused));
+    EXPECT_EQ(err, "mem.xml:" + std::to_string(c.line) + ": symbol " + c.refused + ": a cycle of classes " + c.chain +
+                       "; entry skipped\n");
+    testing::internal::CaptureStderr();
+    for (const char* cls : {"a", "b", "c", "top", "x", "y"})  // what is left is made as usual
+      if (lib.has(cls)) {
+        EXPECT_TRUE(lib.create(cls)) << cls;
+      }
+    testing::internal::GetCapturedStderr();
+  }
+}
+
+// A cycle through two files: the file that closes it loses its entry.
+TEST(LibraryFaults, CycleAcrossFilesIsRefusedInTheLaterFile) {
+  Library lib;
   testing::internal::CaptureStderr();
-  auto o = lib.create("loop");
-  std::string err = testing::internal::GetCapturedStderr();
-  ASSERT_TRUE(o);
-  EXPECT_NE(err.find("contains itself"), std::string::npos);
+  EXPECT_EQ(lib.load_text("<symbols><symbol class=\"a\"><child class=\"b\"/></symbol></symbols>", "one.xml"), 1);
+  EXPECT_EQ(lib.load_text("<symbols>\n\n<symbol class=\"b\"><child class=\"a\"/></symbol></symbols>", "two.xml"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "two.xml:3: symbol b: a cycle of classes b > a > b; entry skipped\n");
+  EXPECT_TRUE(lib.has("a"));
+  EXPECT_FALSE(lib.has("b"));
+}
+
+
+// No cycle, but four of four of four … ten deep: a million objects (the
+// largest drawn symbol makes about two hundred). One
+// creation stops at its share and says so once.
+TEST(Library, OneCreationMakesABoundedNumberOfObjects) {
+  std::string xml = "<symbols>";
+  for (int level = 0; level < 10; ++level) {
+    xml += "<symbol class=\"l" + std::to_string(level) + "\" kind=\"sprite\">";
+    for (int k = 0; k < 4; ++k) xml += "<child class=\"l" + std::to_string(level + 1) + "\"/>";
+    xml += "</symbol>";
+  }
+  xml += "<symbol class=\"l10\" kind=\"sprite\"/></symbols>";
+  Library lib;
+  ASSERT_EQ(lib.load_text(xml, "mem.xml"), 11);
+  for (int round = 0; round < 2; ++round) {  // the count starts again with each creation
+    testing::internal::CaptureStderr();
+    auto o = lib.create("l0");
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(o);
+    int made = count_objects(*o);
+    EXPECT_GT(made, Library::kMaxObjectsPerCreate);
+    // Past the share only the siblings still to come on the way back up: three a level.
+    EXPECT_LE(made, 1 + Library::kMaxObjectsPerCreate + 3 * 10);
+    EXPECT_EQ(err, "library: making l0 takes more than " + std::to_string(Library::kMaxObjectsPerCreate) +
+                       " objects; the rest stand in as empty Sprites\n");
+  }
+  // A small one in the same library is made whole.
+  EXPECT_EQ(count_objects(*lib.create("l8")), 1 + 4 + 16);
 }
 
 }  // namespace

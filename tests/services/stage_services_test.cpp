@@ -1,11 +1,10 @@
-// The advert stand-in and the web view as they stand on the stage.
+// The advert stand-in as it stands on the stage.
 #include <gtest/gtest.h>
 
 #include "platform/advert_stage.h"
 #include "platform/stage.h"
 #include "platform/text.h"
 #include "platform/timer_scheduler.h"
-#include "platform/webview.h"
 #include "support.h"
 
 namespace {
@@ -99,71 +98,6 @@ TEST_F(OnStage, ConsentFormAndBanner) {
   EXPECT_FALSE(stage.top()->find("consentform"));
   banner->hide();
   EXPECT_FALSE(stage.top()->find("adbanner"));
-}
-
-TEST(HtmlText, TagsStrippedEntitiesDecoded) {
-  struct Case {
-    const char* html;
-    const char* text;
-  } cases[] = {
-      {"<html><head><title>Skor</title><style>td{color:red}</style><script>var a='<b>';</script></head>"
-       "<body><table><tr><td>1</td><td>Ayşe</td></tr><tr><td>2</td><td>Ömer</td></tr></table></body></html>",
-       "Skor\n1 Ayşe\n2 Ömer"},
-      {"a &amp; b &lt;c&gt; &#305;&#x131; &nbsp;&quot;x&quot;", "a & b <c> ıı \"x\""},
-      {"bad &bogus; &#xZZ; &#0; &#55296; & alone", "bad &bogus; &#xZZ; &#0; &#55296; & alone"},
-      {"one<br>two<p>three</p>  four\n\n five", "one\ntwo\nthree\nfour five"},
-      {"<!-- hidden --><b>bold</b> text", "bold text"},
-      {"cut <a href=\"x", "cut"},  // a tag cut off
-      {"<script>never closed", ""},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(platform::html_to_text(c.html), c.text) << c.html;
-}
-
-TEST(WebViewOnStage, ShowsThePageTextScrollsAndIsDisposed) {
-  Stage stage(800, 480);
-  test::LocalServer server;
-  std::string page = "<html><body>";
-  for (int i = 1; i <= 60; ++i) page += "<p>" + std::to_string(i) + ". sat\xFDr</p>";  // windows-1254 "satır"
-  page += "</body></html>";
-  server.http.Get("/lumopuan.asp", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(page, "text/html");
-  });
-  ASSERT_TRUE(server.start());
-  platform::HttpSettings hs;
-  hs.base_url = server.base();
-  platform::HttpClient http(stage.inbox(), hs);
-
-  platform::WebView view(stage, http);
-  view.set_view_port(platform::Rect::of(220, 90, 450, 400));
-  view.load("lumopuan.asp");
-  ASSERT_TRUE(test::pump_until(stage.inbox(), [&] { return !view.text().empty(); }));
-  auto shown = std::dynamic_pointer_cast<platform::TextField>(stage.top()->find("webview.#0"));
-  ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->text().rfind("1. satır\n2. satır", 0), 0u) << shown->text();
-  EXPECT_EQ(shown->text().find("60. satır"), std::string::npos);  // below the fold
-
-  view.scroll_to(1000);  // past the end: the last line
-  EXPECT_EQ(view.first_line(), 59);
-  EXPECT_EQ(shown->text(), "60. satır");
-
-  view.dispose();
-  EXPECT_FALSE(stage.top()->find("webview"));
-}
-
-TEST(WebViewOnStage, FailedPageLeavesItEmpty) {
-  Stage stage(800, 480);
-  platform::HttpSettings hs;
-  hs.base_url = "http://example.com/";  // refused: plain http off loopback
-  platform::HttpClient http(stage.inbox(), hs);
-  platform::WebView view(stage, http);
-  view.set_view_port(platform::Rect::of(220, 90, 450, 400));
-  view.load("lumopuan.asp");
-  ASSERT_TRUE(test::pump_until(stage.inbox(), [&] { return stage.inbox().in_flight() == 0; }));
-  EXPECT_EQ(view.text(), "");
-  EXPECT_TRUE(stage.top()->find("webview"));
-  view.set_view_port({});  // the port cleared: off the stage
-  EXPECT_FALSE(stage.top()->find("webview"));
 }
 
 }  // namespace
