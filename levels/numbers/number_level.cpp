@@ -64,9 +64,17 @@ void NumberLevel::makeTimers() {
 
 // ---- the frame's steps ----
 
+// A drag left running by a hit would move her to the finger that presses the
+// next button; she waits at home until she is grabbed again.
+void NumberLevel::endDrag() {
+  auto* f = fairy();
+  if (auto* st = stage(); f && st) st->stopDrag(f);
+}
+
 void NumberLevel::fairyHome() {
   auto* f = fairy();
   if (!f) return;
+  endDrag();
   f->x = kHomeX;
   f->y = kHomeY;
   f->visible = true;
@@ -129,7 +137,7 @@ void NumberLevel::movedrag() {
 void NumberLevel::movestop() {
   auto* f = fairy();
   if (!f) return;
-  if (auto* st = stage()) st->stopDrag(f);
+  endDrag();
   lumox = f->x;
   lumoy = f->y;
   f->gotoAndStop(kAtRest);
@@ -212,10 +220,8 @@ bool NumberLevel::fairyMeetsHazard() const {
 
 void NumberLevel::goalReached() {
   auto* f = fairy();
-  if (f) {
-    if (auto* st = stage()) st->stopDrag(f);
-    f->visible = false;
-  }
+  endDrag();
+  if (f) f->visible = false;
   if (auto son = part("lumo5son"); son && f) {
     son->x = f->x - 31;
     son->y = f->y - 82;
