@@ -64,13 +64,14 @@ void NumberLevel::makeTimers() {
 
 // ---- the frame's steps ----
 
-// A drag left running by a hit would move her to the finger that presses the
-// next button; she waits at home until she is grabbed again.
 void NumberLevel::endDrag() {
   auto* f = fairy();
   if (auto* st = stage(); f && st) st->stopDrag(f);
 }
 
+// A drag left running by a hit (her pointer-up went to nothing while she was
+// hidden) would carry her to the finger that presses the next button; at
+// home she waits until she is grabbed again.
 void NumberLevel::fairyHome() {
   auto* f = fairy();
   if (!f) return;
