@@ -162,7 +162,7 @@ TEST_P(NoticesTest, AfterAPauseTheGameOverButtonLeadsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, NoticesTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+                         [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
 }  // namespace
 }  // namespace levelstest

@@ -124,9 +124,9 @@ TEST_P(JumpWindows, OnePressForSmallStonesTwoForBigOnes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RunnerStones, JumpWindows, ::testing::ValuesIn(kStones), [](const auto& info) {
-  return "Level" + std::to_string(info.param.level) + "_" + info.param.name +
-         (info.param.ground != 0 ? "_bank" + std::to_string(int(info.param.ground)) : "");
+INSTANTIATE_TEST_SUITE_P(RunnerStones, JumpWindows, ::testing::ValuesIn(kStones), [](const auto& p) {
+  return "Level" + std::to_string(p.param.level) + "_" + p.param.name +
+         (p.param.ground != 0 ? "_bank" + std::to_string(int(p.param.ground)) : "");
 });
 
 }  // namespace
