@@ -155,6 +155,8 @@ void Level8::actorsAtStart() {
   if (auto k = part("kristaltable")) k->visible = false;
   // The begin button is what leads on from here, also after the time limit.
   if (auto b = part("bas")) b->visible = true;
+  // The clock starts from 00:00, also after the time limit left it at 15:01.
+  dakika = saniye = 0;
   writeClock(false);
 }
 
@@ -242,8 +244,7 @@ void Level8::fb2() {
   if (auto* aura = dynamic_cast<platform::MovieClip*>(pose->getChildByName("haremc").get()))
     aura->gotoAndPlay(haretime >= kPowerUpWarning ? Aura8::kWarning : 1);
   fairy->visible = false;
-  pose->x = fairy->x;
-  pose->y = fairy->y;
+  placePose();
   pose->visible = true;
   pose->gotoAndPlay(2);
   beam->x = fairy->x - 97;
@@ -252,18 +253,25 @@ void Level8::fb2() {
   beam->gotoAndPlay(2);
 }
 
+// The firing pose stands where the fairy is seen, in the air too: the jump is
+// drawn inside the fairy's clip, so the pose takes the place of her hit box.
+void Level8::placePose() {
+  auto fairy = part("lumo8");
+  auto pose = part("lumoates");
+  if (!fairy || !pose) return;
+  auto fbox = fairy->getChildByName("lumok");
+  auto pbox = pose->getChildByName("lumok");
+  pose->x = fairy->x + (fbox && pbox ? fbox->x - pbox->x : 0);
+  pose->y = fairy->y + (fbox && pbox ? fbox->y - pbox->y : 0);
+}
+
 // ---- main tick ----
 
 void Level8::kaydirfonk() {
   auto& root = shell::anasahne();
   const bool running = state() == S::sceneRunning;  // the fairy meets things only in play
   if (root.testMode()) harenum = 2;
-  auto fairy = part("lumo8");
-  auto pose = part("lumoates");
-  if (fairy && pose) {
-    pose->x = fairy->x;
-    pose->y = fairy->y;
-  }
+  placePose();
   if (running && touches(fairyBox(), part("puls").get())) crystalCaught();
   if (haretime >= kPowerUpWarning) powerUpWarning();
   if (haretime >= kPowerUpSeconds) powerUpEnd();
@@ -578,6 +586,12 @@ void Level8::actorsAtPause(bool paused) {
 
 void Level8::actorsAtTimeLimit() {
   if (auto b = part("bas")) b->visible = false;
+}
+
+// The exit ends the dragon music at the press and counts the rewarded adverts anew.
+void Level8::actorsAtExit() {
+  shell::anasahne().reklamsay = 0;
+  if (seskis == 0) stopDragonMusic();
 }
 
 // ---- effects and the rewarded advert, with the dragon music ----

@@ -87,6 +87,7 @@ class Level8 : public LevelFrame {
   void actorsAtHit() override;
   void actorsAtPause(bool paused) override;
   void actorsAtTimeLimit() override;
+  void actorsAtExit() override;
   void actorsAtWalkLeg(int leg) override;
   bool clockRunsIn(SceneState s) const override;
   SceneState stateAtStart() const override { return SceneState::sceneAwaitingBegin; }
@@ -94,6 +95,7 @@ class Level8 : public LevelFrame {
 
  private:
   void wireControls();
+  void placePose();
   void crystalCaught();
   void powerUpWarning();
   void powerUpEnd();

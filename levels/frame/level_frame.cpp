@@ -1,5 +1,6 @@
 #include "levels/frame/level_frame.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "build_settings.h"
@@ -43,6 +44,13 @@ constexpr Placed kParts[] = {
     {"play_btn", "frame_effects_off", 472, 6, false},
     {"oyundancikmc", "cikismc_152", 0, 0, false},
 };
+
+// The instance name of a shared part in a level ("" when the level has none).
+std::string part_name(const Placed& p, const LevelRow& row) {
+  if (p.name) return p.name;
+  if (std::string(p.class_name) == "frame_curtain") return row.curtain;
+  return row.second_panel ? row.second_panel : "";
+}
 
 std::string two_digits(double v) {
   std::string t = platform::num_to_text(v);
@@ -91,13 +99,9 @@ void LevelFrame::placePanels() {
   platform::Library* lib = shell::anasahne().services().library;
   if (!lib) return;
   for (const Placed& p : kParts) {
-    std::string inst = p.name ? p.name : "";
+    std::string inst = part_name(p, row_);
     std::string cls = p.class_name ? p.class_name : "";
-    if (!p.name && cls == "frame_curtain") inst = row_.curtain;
-    if (!p.name && cls == "levelbitis2_131") {
-      if (!row_.second_panel) continue;
-      inst = row_.second_panel;
-    }
+    if (inst.empty()) continue;
     if (inst == "levelsonu") cls = lib->has(row_.end_panel_class) ? row_.end_panel_class : "levelbitis2_131";
     if (inst == "puanhesap") cls = lib->has(row_.tally_class) ? row_.tally_class : PlaceholderTally::kClass;
     if (getChildByName(inst)) continue;  // the level's own drawing placed it
@@ -248,7 +252,29 @@ void LevelFrame::stopAll() {
   stopGameTimers();
 }
 
-void LevelFrame::showCurtain(bool shown) { showPart(row_.curtain, shown); }
+void LevelFrame::showCurtain(bool shown) {
+  showPart(row_.curtain, shown);
+  if (shown) curtainUnderPanels();
+}
+
+// The curtain lies right under the panels, whatever lifted it before (a
+// pause brings it in front of everything), so a notice's buttons take taps.
+void LevelFrame::curtainUnderPanels() {
+  auto curtain = getChildByName(row_.curtain);
+  if (!curtain) return;
+  int lowest = numChildren();
+  bool above_curtain = false;
+  for (const Placed& p : kParts) {
+    std::string inst = part_name(p, row_);
+    if (inst == row_.curtain) {
+      above_curtain = true;
+      continue;
+    }
+    if (auto o = above_curtain && !inst.empty() ? getChildByName(inst) : nullptr)
+      lowest = std::min(lowest, getChildIndex(o.get()));
+  }
+  if (getChildIndex(curtain.get()) > lowest) setChildIndex(curtain.get(), lowest);
+}
 
 void LevelFrame::playEffect(const char* sound) {
   auto* sounds = shell::anasahne().services().sounds;
@@ -467,6 +493,7 @@ void LevelFrame::exitPressed(const char* button) {
     stopAll();
     showCurtain(false);
   }
+  actorsAtExit();
   before_exit_ = state_;
   state_ = S::sceneExitPrompt;
 }
@@ -583,7 +610,7 @@ void LevelFrame::sonyurume() {
   auto& root = shell::anasahne();
   state_ = S::sceneEndWalk;
   stopAll();
-  writeClock(true);
+  if (row_.end_writes_clock) writeClock(true);
   if (row_.rules == RootRules::firstLevel) {
     if (root.levels <= 1) root.levels = 2;
   } else if (root.mapten == 0 || (root.mapten == 1 && root.levels == row_.level)) {

@@ -123,6 +123,7 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   virtual void actorsAtHit() {}      // the fairy falls, the hazards move out of reach
   virtual void actorsAtPause(bool paused) { (void)paused; }
   virtual void actorsAtTimeLimit() {}
+  virtual void actorsAtExit() {}     // an exit button was pressed
   virtual void actorsAtWalkFrame() {}  // every frame of the end walk
   virtual void actorsAtWalkLeg(int leg) { (void)leg; }  // a stretch of the walk is done
   // States beside sceneRunning in which the clock may tick (level 8's own).
@@ -146,6 +147,7 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   };
 
   void placePanels();
+  void curtainUnderPanels();
   void wireButtons();
   void makeRewardedAdvert();
   void start();

@@ -24,10 +24,10 @@ using H = HitNotice;
 const LevelRow kRows[8] = {
     {1, 4, "o1l1", "o1level1_75", "puanhesap_140", "levelbitis2_131", 7200, 9, "maskebtn", H::fall, 2,
      kAdLoadingDotted, R::firstLevel, Restart::inPlace, 0, false, false, true, true, {kWalkL1, kNoLeg}, true,
-     "levelsonu2", 5},
+     "levelsonu2", 5, true},
     {2, 5, "o1l2", "o1l2_154", "puanhesap2_164", "levelbitis2_131", 7200, 9, "maskebtn", H::fall, 2,
      kAdLoadingDotted, R::laterLevel, Restart::viaScene, 18, false, false, true, true, {kWalkL2, kNoLeg}, true,
-     "levelsonu2", 6},
+     "levelsonu2", 6, true},
     {3, 6, "level3", "lev3_165", "puanhesap3_193", "levelbitis2_131", 10000, 15, "perdebtn", H::burst, 2,
      kAdLoading, R::laterLevel, Restart::inPlace, 0, true, true, true, true, {kWalkUp, kNoLeg}, true,
      "levelsonu3", 7},

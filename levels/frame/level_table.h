@@ -55,6 +55,7 @@ struct LevelRow {
   bool end_exit_by_language;   // false: both exit buttons stay hidden at the end
   const char* second_panel;    // null: one end panel
   int next_scene;          // after the second end panel (level 8: scene 3, `mapac` 1)
+  bool end_writes_clock = false;  // the runners' level end writes the clock in plain digits
 };
 
 // Levels 1 to 8; null for any other number.

@@ -82,6 +82,7 @@ void Level7::nesnelerfonk() {
     t->visible = true;
     bringToFront(t.get());
   }
+  endDrag();
   if (auto* f = fairy()) {
     f->x = kHomeX;
     f->y = kHomeY;
@@ -155,8 +156,8 @@ void Level7::beginWandPhase() {
     f->x = kHomeX;
     f->y = kHomeY;
     f->gotoAndStop(5);
-    if (auto* st = stage()) st->stopDrag(f);
   }
+  endDrag();
 }
 
 void Level7::kaydirfonk() {
@@ -193,8 +194,8 @@ void Level7::poisoning() {
   stopAll();
   showCurtain(true);
   setState(S::scenePoisoned);
+  endDrag();
   if (auto* f = fairy()) {
-    if (auto* st = stage()) st->stopDrag(f);
     f->visible = false;
     if (auto z = part("lumozehir")) {
       z->x = f->x;

@@ -64,9 +64,18 @@ void NumberLevel::makeTimers() {
 
 // ---- the frame's steps ----
 
+void NumberLevel::endDrag() {
+  auto* f = fairy();
+  if (auto* st = stage(); f && st) st->stopDrag(f);
+}
+
+// A drag left running by a hit (her pointer-up went to nothing while she was
+// hidden) would carry her to the finger that presses the next button; at
+// home she waits until she is grabbed again.
 void NumberLevel::fairyHome() {
   auto* f = fairy();
   if (!f) return;
+  endDrag();
   f->x = kHomeX;
   f->y = kHomeY;
   f->visible = true;
@@ -129,7 +138,7 @@ void NumberLevel::movedrag() {
 void NumberLevel::movestop() {
   auto* f = fairy();
   if (!f) return;
-  if (auto* st = stage()) st->stopDrag(f);
+  endDrag();
   lumox = f->x;
   lumoy = f->y;
   f->gotoAndStop(kAtRest);
@@ -212,10 +221,8 @@ bool NumberLevel::fairyMeetsHazard() const {
 
 void NumberLevel::goalReached() {
   auto* f = fairy();
-  if (f) {
-    if (auto* st = stage()) st->stopDrag(f);
-    f->visible = false;
-  }
+  endDrag();
+  if (f) f->visible = false;
   if (auto son = part("lumo5son"); son && f) {
     son->x = f->x - 31;
     son->y = f->y - 82;

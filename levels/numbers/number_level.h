@@ -77,7 +77,8 @@ class NumberLevel : public LevelFrame {
   // The goal: the fairy flies out and the level ends.
   void goalReached();
 
-  void fairyHome();   // at the start place, shown, with the drop point there
+  void endDrag();
+  void fairyHome();   // at the start place, shown, with the drop point there, not dragged
   void freshWave();   // a new wave and the stones at new heights
   void batsAtRest();
 

@@ -25,7 +25,7 @@ constexpr double kStarsAtGoal = -10000;
 constexpr double kTerrainEnd = -11000;
 constexpr double kStoneRowStart = 800, kStoneRowEnd = -6700, kParked = -8000;
 constexpr double kRoadPeriod = 800, kRoadStep = 2;
-constexpr double kCrowWaits = 850, kCrowGone = -50, kCrowStep = 12;
+constexpr double kCrowWaits = 850, kCrowGone = -50, kCrowStep = 12, kCrowAtEnd = 890;
 constexpr double kCrowLaunch = 311, kCrowLaunch2 = 411;
 constexpr int kCrowDraw = 330, kCrowDraw2 = 430;
 constexpr double kJump = -11, kJumpHigher = -15;
@@ -124,6 +124,10 @@ void Level2::stopWorld() {
 void Level2::actorsAtWalkFrame() {
   showControls(false);
   stopWorld();
+  // The hazards out of view: the fairy walks out through nothing.
+  if (auto stones = part("tas")) stones->x = kParked;
+  for (const char* crow : {"karga1", "karga2"})
+    if (auto c = part(crow)) c->x = kCrowAtEnd;
   if (lumo_) lumo_->visible = false;  // the walker takes its place
   if (auto kgos = part("kgos")) kgos->visible = false;
 }

@@ -310,6 +310,65 @@ TEST_F(Level8Test, TheDragonsDeathEndsTheGame) {
   }
 }
 
+// The first start after the time limit shows the clock from 00:00 at once.
+TEST_F(Level8Test, StartAfterTheTimeLimitShowsTheClockFromZero) {
+  begun();
+  level->dakika = 14;
+  level->saniye = 60;
+  frames(41);
+  ASSERT_EQ(level->state(), SceneState::sceneAwaitingStart);
+  ASSERT_EQ(text("pano.dakika_txt"), "15");
+  press("startbtn.basla");
+  EXPECT_EQ(text("pano.dakika_txt"), "00");
+  EXPECT_EQ(text("pano.saniye_txt"), "00");
+}
+
+// The exit press stops the dragon music and sets the rewarded adverts shown back to 0.
+TEST_F(Level8Test, ExitStopsTheDragonMusicAndCountsAdvertsAnew) {
+  tearDownWorld();
+  sounds.reset();  // one mixer at a time
+  sounds = std::make_unique<platform::SoundLibrary>(platform::default_sound_folder(),
+                                                    platform::AudioOutput::headless);
+  SetUp();
+  begun();
+  quiet();
+  level->topgini = 18;
+  frames(1);
+  ASSERT_EQ(level->ejdermusic, 1);
+  ASSERT_TRUE(root->myChannell8.playing());
+  root->reklamsay = 1;
+  level->dakika = 14;  // the time limit halts the play and shows the exit button
+  level->saniye = 60;
+  frames(41);
+  ASSERT_EQ(level->state(), SceneState::sceneAwaitingStart);
+  press("exite.exite");
+  ASSERT_EQ(level->state(), SceneState::sceneExitPrompt);
+  EXPECT_EQ(root->reklamsay, 0);
+  EXPECT_FALSE(root->myChannell8.playing());
+}
+
+// Fired in the air, the firing pose stands where the fairy is seen (its hit
+// box on hers) all through its frames, and she shows again from there.
+TEST_F(Level8Test, FiringInAJumpShowsThePoseWhereTheFairyIs) {
+  begun();
+  quiet();
+  press("up");
+  frames(12);  // well up in the jump
+  auto fairy = at("lumo8.lumok");
+  auto pose = at("lumoates.lumok");
+  ASSERT_LT(fairy->stageBounds().y, 250);
+  press("fire");
+  for (int f = 0; f < 6; ++f) {
+    ASSERT_TRUE(shown("lumoates"));
+    EXPECT_NEAR(pose->stageBounds().y, fairy->stageBounds().y, 12) << "frame " << f;
+    EXPECT_NEAR(pose->stageBounds().x, fairy->stageBounds().x, 1) << "frame " << f;
+    frames(1);
+  }
+  frames(3);
+  EXPECT_FALSE(shown("lumoates"));
+  EXPECT_TRUE(shown("lumo8"));
+}
+
 // A map replay of level 8 after the game was finished keeps `levels` at 9.
 TEST_F(Level8Test, ReplayAfterTheGameKeepsTheProgress) {
   root->gotoScene(2);

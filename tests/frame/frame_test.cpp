@@ -516,6 +516,20 @@ TEST_F(FrameTest, LevelEndWalksOnceThenTheEndPanels) {
   root->mapten = 0;
 }
 
+// Only the runners' level end writes the clock again, in plain digits; the
+// other levels leave it as it stood.
+TEST_F(FrameTest, LevelEndRewritesTheClockOnlyInTheRunners) {
+  for (int n = 1; n <= 8; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    root->gotoScene(2);
+    TestLevel* l = started(n);
+    stage.advanceBy(4000);
+    ASSERT_EQ(clock(l), "00:04");
+    l->sonyurume();
+    EXPECT_EQ(clock(l), n <= 2 ? "0:4" : "00:04");
+  }
+}
+
 TEST_F(FrameTest, LevelEightWalksToTheBookAndEndsOnSceneThree) {
   TestLevel* l = started(8);
   auto carrier = l->find("lumosonkitap");

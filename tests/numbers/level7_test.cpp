@@ -95,6 +95,24 @@ TEST_F(Level7Fixture, TheTenthPoisonMushroomPoisonsTheFairy) {
   EXPECT_EQ(level->state(), SceneState::sceneRunning);
 }
 
+// After a pause (which lifts the curtain over everything) the poisoning's
+// notice still stands above the curtain and its continue takes the tap.
+TEST_F(Level7Fixture, PoisonedAfterAPauseTheContinueTakesTheTap) {
+  started();
+  press("pse");
+  press("ply");
+  ASSERT_EQ(level->state(), SceneState::sceneRunning);
+  l7().zehir = 9;
+  clearField();
+  objectOnFairy("zmantar");
+  tick();
+  ASSERT_EQ(level->state(), SceneState::scenePoisoned);
+  stage.advanceBy(4100);
+  ASSERT_EQ(level->state(), SceneState::sceneContinuePrompt);
+  press("oyunadonmc.donbtn");
+  EXPECT_EQ(level->state(), SceneState::sceneRunning);
+}
+
 // 1000 points clear the field, hold the clock and the bats and play the end
 // tune; a pause in the wand phase keeps the clock still; the wand ends the level.
 TEST_F(Level7Fixture, TheWandPhaseAndTheWand) {

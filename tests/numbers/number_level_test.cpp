@@ -200,3 +200,48 @@ TEST_F(NumberFixture, Level6BatsEveryTenSecondsAndTheyHurt) {
 
 }  // namespace
 }  // namespace numberstest
+
+namespace numberstest {
+namespace {
+
+// A hit leaves the drag running (her pointer-up went to nothing). Continue,
+// play again and a start after the time limit put her home, and there she
+// stays: neither the release of the button press nor an unpressed mouse
+// moves her, until she is grabbed again.
+TEST_F(NumberFixture, HomeEndsTheDragThatAHitLeftRunning) {
+  enum Way { kContinue, kPlayAgain, kStartAfterLimit };
+  for (Way way : {kContinue, kPlayAgain, kStartAfterLimit}) {
+    SCOPED_TRACE(way);
+    enter(5);
+    started();
+    clearField();
+    platform::Point c = fairy().stageBounds().centre();
+    stage.pointerDown(1, c.x, c.y);
+    stage.pointerMove(1, c.x - 200, c.y - 80);
+    ASSERT_TRUE(stage.dragging(&fairy()));
+    if (way == kStartAfterLimit) {
+      level->dakika = 14;
+      level->saniye = 60;
+      stage.advanceBy(1000);
+      ASSERT_EQ(level->state(), SceneState::sceneAwaitingStart);
+    } else {
+      root->can = way == kContinue ? 3 : 1;
+      onFairy("engel.e2");
+      tick();
+      ASSERT_NE(level->state(), SceneState::sceneRunning);
+    }
+    stage.pointerUp(1, c.x - 200, c.y - 80);  // on nothing: she is hidden
+    press(way == kContinue ? "oyunadonmc.donbtn" : way == kPlayAgain ? "gameover.yeniden" : "startbtn.basla");
+    ASSERT_EQ(level->state(), SceneState::sceneRunning);
+    clearField();
+    stage.pointerMove(1, 300, 200);
+    tick(2);
+    EXPECT_EQ(fairy().x, NumberLevel::kHomeX);
+    EXPECT_EQ(fairy().y, NumberLevel::kHomeY);
+    EXPECT_FALSE(stage.dragging(&fairy()));
+    root->gotoScene(2);
+  }
+}
+
+}  // namespace
+}  // namespace numberstest

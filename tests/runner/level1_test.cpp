@@ -318,6 +318,33 @@ TEST_F(Level1Test, TimeLimitEndsAShield) {
   EXPECT_EQ(level->hareket, 1) << "a fairy that walked walks on";
 }
 
+// The English button arms the hint, so the first life lost in English shows
+// it; it stays until closed, through later notices, and hides neither the HUD
+// nor any panel or button a notice shows; its close button is a large target.
+TEST_F(Level1Test, TheHintLeavesTheHudAndTheNoticesFree) {
+  root->gotoScene(2);
+  root->dil = "eng";
+  root->tmsj = 0;
+  root->gotoScene(4);
+  level = root->childAs<levels::runner::Level1>("o1l1").get();
+  ASSERT_NE(level, nullptr);
+  walking();
+  onFairy("en1");
+  ticks(1);
+  stage.advanceBy(25 * 75);
+  ASSERT_EQ(level->state(), S::sceneContinuePrompt);
+  ASSERT_TRUE(shown("tasmesaj"));
+  platform::Rect hint = at("tasmesaj")->stageBounds();
+  for (const char* part : {"pano", "kgos", "exite", "gameend", "pse", "ply", "pause_btn", "play_btn", "startbtn",
+                           "oyunadonmc", "gameover", "odulbildirmc", "geri", "ileri", "zipla"})
+    EXPECT_FALSE(hint.intersects(at(part)->stageBounds())) << part;
+  platform::Rect close = at("tasmesaj.cik")->stageBounds();
+  EXPECT_GE(close.w, 44);
+  EXPECT_GE(close.h, 44);
+  press("tasmesaj.cik");
+  EXPECT_FALSE(shown("tasmesaj"));
+}
+
 TEST_F(Level1Test, BigStoneArmsTheHintShownOnce) {
   walking();
   onFairy("en2");

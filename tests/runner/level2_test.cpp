@@ -185,10 +185,20 @@ TEST_F(Level2Test, GoalStartsTheWalkOnceAndLeadsOn) {
   walking();
   at("basamak.l2star")->x = Level2::kGoal + 1;
   at("basamak.taban")->x = Level2::kGoal + 1;
+  at("karga1")->x = 400;  // a crow in flight and the stones on the way
+  level->kargaveri = 311;
+  at("tas")->x = -300;
   ms(40);
   EXPECT_EQ(level->state(), S::sceneEndWalk);
   EXPECT_EQ(x("basamak.l2star"), -10000);
   EXPECT_EQ(root->levels, 3);
+  // Every frame of the walk keeps the hazards out of view.
+  for (int frame = 0; frame < 3; ++frame) {
+    ms(25);
+    EXPECT_EQ(x("tas"), -8000);
+    EXPECT_EQ(x("karga1"), 890);
+    EXPECT_EQ(x("karga2"), 890);
+  }
   ms(8000);
   EXPECT_EQ(level->state(), S::sceneEndPanels);
   EXPECT_EQ(x("lumoson"), 890);
