@@ -1,5 +1,6 @@
 #include "shell/anasahne.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -353,11 +354,13 @@ void Anasahne::announceStatusn(bool available) {
     bannerTimed("mesajanamc2", english() ? "DEVİCE CONNECTED TO INTERNET!!!" : "İNTERNETE BAĞLANILDI...");
     urlmon = 1;
     dilbelirle();
-    // A start without the server: the lookup goes out again once it answers.
-    if (scene_ == 1 && !lookup_answered_ && !lookup_pending_) cagirunic();
+    // A start without the server: the lookup goes out again once it answers,
+    // without waiting for the pause that runs.
+    if (reported_unreachable_ && scene_ == 1 && !lookup_answered_ && !lookup_pending_) cagirunic();
   } else {
     bannerStatic("mesajanamc2", english() ? "DEVİCE NOT CONNECT TO INTERNET!!!" : "İNTERNET BAĞLANTISI YOK!!!");
     urlmon = 0;
+    reported_unreachable_ = true;
   }
 }
 
@@ -365,10 +368,28 @@ void Anasahne::announceStatusn(bool available) {
 
 void Anasahne::cagirunic() {
   lookup_pending_ = true;
+  ++lookups_sent_;
   exchange_->lookup(
       unicid,
       [this](server::Code code, const server::Answer& a) { islemtamamu(int(code), a); },
-      [this] { lookup_pending_ = false; });
+      [this](const std::string& why) { lookupFailed(why); });
+}
+
+void Anasahne::lookupFailed(const std::string& why) {
+  lookup_pending_ = false;
+  if (lookup_answered_ || scene_ != 1) return;
+  if (auto note = find("acilis.sunucu_txt")) note->visible = true;
+  if (!services_.scheduler) return;
+  int pause = retry_ms_;
+  retry_ms_ = std::min(retry_ms_ * 2, kLastRetryMs);
+  std::fprintf(stderr, "fairy: waiting for the game server at %s: %s (asking again in %d s)\n",
+               exchange_->url(server::paths::unic).c_str(), why.c_str(), pause / 1000);
+  // Each lookup fails at most once, so one pause runs at a time; a lookup
+  // that the reachability monitor sent meanwhile makes this pause void.
+  services_.scheduler->call_after(pause, [this, self = weak_from_this(), sent = lookups_sent_] {
+    if (self.expired() || sent != lookups_sent_) return;
+    if (scene_ == 1 && !lookup_answered_ && !lookup_pending_) cagirunic();
+  });
 }
 
 void Anasahne::islemtamamu(int code, const server::Answer& a) {
@@ -383,6 +404,9 @@ void Anasahne::islemtamamu(int code, const server::Answer& a) {
     puan = puantut = answer_number(a, "puan", puan);
     levels = leveltut = answer_number(a, "levels", levels);
   } else {
+    auto field = a.find("unicgelen");
+    lookupFailed(field == a.end() ? "an answer without its result field unicgelen"
+                                  : "an answer whose unicgelen is '" + field->second + "'");
     return;
   }
   lookup_answered_ = true;
