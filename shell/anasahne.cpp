@@ -166,10 +166,11 @@ void Anasahne::gotoScene(int n) {
     if (!c) {
       c = services_.library ? services_.library->create(o.class_name) : platform::make<platform::Sprite>();
       c->name = o.name;
-      c->x = o.x;
-      c->y = o.y;
       c->visible = o.visible;
       created.push_back(c);
+      o.placeOn(n, &c->x, &c->y);
+    } else if (!o.places.empty()) {
+      o.placeOn(n, &c->x, &c->y);  // kept from the scene before, it moves to this scene's place
     }
     addChildAt(c, at++);
   }
