@@ -7,13 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/launch.h"
-#include "platform/library.h"
-#include "platform/stage.h"
 #include "platform/text.h"
-#include "shell/anasahne.h"
-#include "shell/game.h"
+#include "shell/whole_game.h"
 
 namespace {
 
@@ -42,27 +37,8 @@ void collect(const DisplayObject& o, const std::string& path, std::vector<std::p
   }
 }
 
-struct BannerFixture : ::testing::Test {
-  platform::Stage stage{800, 480};
-  platform::Library library;
-  platform::GameRoot game;
-
-  void SetUp() override {
-    ASSERT_GT(library.load_dir(FAIRY_SOURCE_DIR "/assets/symbols"), 0);
-    platform::LaunchOptions o = platform::default_launch();
-    o.headless = true;
-    o.server_url = "http://127.0.0.1:9/";  // nothing answers; the test moves the scenes itself
-    o.assets = FAIRY_SOURCE_DIR "/assets";
-    ::testing::internal::CaptureStderr();
-    game = shell::build_game(stage, library, o);
-    ASSERT_TRUE(game.root);
-  }
-  void TearDown() override {
-    ::testing::internal::GetCapturedStderr();
-    if (game.root) game.root->dispose();
-    if (game.shutdown) game.shutdown();
-  }
-  shell::Anasahne& root() { return shell::anasahne(); }
+struct BannerFixture : testsupport::WholeGame {
+  void SetUp() override { build(); }
 
   // Shows each banner the scene holds and names what it covers.
   std::vector<std::string> covered(const std::string& where) {
