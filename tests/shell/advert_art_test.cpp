@@ -82,6 +82,7 @@ TEST_F(AdvertArt, EveryPieceSpeaksTheGamesLanguage) {
       stage.advanceBy(100);
       EXPECT_FALSE(stage.top()->find("advert"));
     }
+    rewarded.reset();  // the service outlives every advert it made
     drop();
   }
 }

@@ -108,6 +108,10 @@ TEST_F(BannerFixture, NoBannerCoversAButtonOrField) {
     root().gotoScene(l + 3);
     std::string level = levels[l - 1];
     add(covered(level));
+    // Every panel and button of the level at once (the objects table of level 7 too).
+    if (auto clip = root().find(level))
+      for (const auto& child : clip->children()) child->visible = true;
+    add(covered(level + " with everything shown"));
     for (const char* panel : panels)
       if (root().find(level + "." + panel)) add(coveredWithPanel(level, level + "." + panel));
     root().gotoScene(2);
