@@ -370,10 +370,15 @@ void Anasahne::announceStatusn(bool available) {
 void Anasahne::cagirunic() {
   lookup_pending_ = true;
   ++lookups_sent_;
+  // A late answer never reaches a root that is gone.
   exchange_->lookup(
       unicid,
-      [this](server::Code code, const server::Answer& a) { islemtamamu(int(code), a); },
-      [this](const std::string& why) { lookupFailed(why); });
+      [this, self = weak_from_this()](server::Code code, const server::Answer& a) {
+        if (!self.expired()) islemtamamu(int(code), a);
+      },
+      [this, self = weak_from_this()](const std::string& why) {
+        if (!self.expired()) lookupFailed(why);
+      });
 }
 
 void Anasahne::lookupFailed(const std::string& why) {
