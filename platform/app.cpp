@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
@@ -24,6 +25,17 @@ namespace platform {
 namespace {
 bool g_ending = false;
 std::function<void()> g_end_live;  // ends the window's loop while it runs
+
+// The assets folder and its symbols folder must both be folders the program
+// can list; "" when they are, else why not.
+std::string unreadable_assets(const std::string& dir) {
+  for (const std::string& d : {dir, dir + "/symbols"}) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(d, ec);
+    if (ec) return d + ": " + ec.message();
+  }
+  return "";
+}
 }  // namespace
 
 void end_program() {
@@ -50,6 +62,12 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
     // No sound device and no display in a headless run; SDL's dummy drivers need neither.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+  }
+
+  if (std::string why = unreadable_assets(opts.assets); !why.empty()) {
+    std::fprintf(stderr, "%s: the assets folder '%s' is missing or unreadable (%s); give it with --assets DIR\n",
+                 program.c_str(), opts.assets.c_str(), why.c_str());
+    return 2;
   }
 
   Stage stage(800, 480);
@@ -87,6 +105,7 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
 #ifdef FAIRY_HAVE_WINDOW
     Window window;
     WindowOptions wo;
+    if (!hooks.title.empty()) wo.title = hooks.title;
     if (!window.open(wo, &error)) {
       std::fprintf(stderr, "%s: no window: %s\n", program.c_str(), error.c_str());
       status = 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/display.h"
 #include "platform/fields.h"
@@ -35,10 +36,12 @@ struct GameHooks {
   // Called once the stage and the library stand; registers the game's classes
   // and builds the root. A root left null ends the program with status 1.
   std::function<GameRoot(Stage&, Library&, const LaunchOptions&)> build;
+  std::string title;  // the window's title: the game's name
 };
 
 // Returns the process exit status: 0 or the scenario's status; 2 for a bad
-// command line (with a message, before anything starts).
+// command line or an assets folder that cannot be read (with one line on
+// stderr, before anything starts).
 int run_app(int argc, char** argv, const GameHooks& hooks);
 
 }  // namespace platform

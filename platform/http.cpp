@@ -135,10 +135,15 @@ HttpResult make_result(Transfer& t, CURLcode code) {
   r.body_utf8 = from_cp1254(t.body);
   if (t.too_large) {
     r.error = "answer larger than " + std::to_string(t.max_body) + " bytes";
+    r.fault = HttpFault::transport;
   } else if (code != CURLE_OK) {
     r.error = t.errbuf[0] ? t.errbuf : curl_easy_strerror(code);
+    r.fault = code == CURLE_OPERATION_TIMEDOUT ? HttpFault::timed_out
+              : code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ? HttpFault::refused
+                                                                                     : HttpFault::transport;
   } else if (status < 200 || status > 299) {
     r.error = "status " + std::to_string(status);
+    r.fault = HttpFault::status;
   } else {
     r.ok = true;
   }
@@ -312,6 +317,7 @@ void HttpClient::send(HttpRequest request, HttpDone done) {
         if (tr) tr("http: failed " + path + ": " + why);
         HttpResult r;
         r.error = why;
+        r.fault = HttpFault::refused;
         if (done) done(r);
       }
       in.end_work();

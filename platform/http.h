@@ -18,9 +18,19 @@
 
 namespace platform {
 
+// Why a request failed, in kinds a caller may tell apart.
+enum class HttpFault {
+  none,       // a 2xx answer came
+  refused,    // no connection: nothing listens, the host is unknown, or the client refused the address
+  timed_out,  // no answer within the time-out
+  status,     // an answer with another status
+  transport,  // any other failure (TLS, a broken or too large answer)
+};
+
 struct HttpResult {
   bool ok = false;   // an answer with a 2xx status came
   int status = 0;    // HTTP status; 0 when no answer came at all
+  HttpFault fault = HttpFault::none;
   std::string body_utf8;
   std::map<std::string, std::string> vars;  // decoded answer, for form requests
   std::string error;                        // why it failed, for the trace

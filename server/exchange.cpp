@@ -36,6 +36,15 @@ std::string text(const Answer& answer, const std::string& field) {
 
 std::string num(double v) { return platform::num_to_text(v); }
 
+std::string failure(const platform::HttpResult& r) {
+  switch (r.fault) {
+    case platform::HttpFault::refused: return "refused";
+    case platform::HttpFault::timed_out: return "timed out";
+    case platform::HttpFault::status: return "status " + std::to_string(r.status);
+    default: return r.error.empty() ? "no answer" : r.error;
+  }
+}
+
 Exchange::Exchange(platform::HttpClient* http) : http_(http) {}
 
 std::string Exchange::baseUrl() const { return http_ ? http_->settings().base_url : std::string(); }
@@ -52,7 +61,7 @@ int Exchange::sent(const std::string& path) const {
 }
 
 void Exchange::post(const char* path, platform::FormVars vars, const char* result_field, Done done,
-                    std::function<void()> no_answer) {
+                    NoAnswer no_answer) {
   ++sent_[path];
   if (!http_) return;
   std::string field = result_field;
@@ -61,14 +70,14 @@ void Exchange::post(const char* path, platform::FormVars vars, const char* resul
                     field](const platform::HttpResult& r) {
                      // No answer, or an error status: the game attaches no handler for it.
                      if (!r.ok) {
-                       if (no_answer) no_answer();
+                       if (no_answer) no_answer(failure(r));
                        return;
                      }
                      if (done) done(judge(r.vars, field), r.vars);
                    });
 }
 
-void Exchange::lookup(const std::string& unicid, Done done, std::function<void()> no_answer) {
+void Exchange::lookup(const std::string& unicid, Done done, NoAnswer no_answer) {
   post(paths::unic, {{"unicid", unicid}}, "unicgelen", std::move(done), std::move(no_answer));
 }
 

@@ -5,8 +5,9 @@
 // character counts, "1" success, "0" failure, "2" nickname taken; the row
 // count of the score list needs a result that is exactly "1".
 //
-// The game attaches one handler per request and nothing else: no time-out, no
-// retry, no error handler. A request that gets no answer changes nothing.
+// The game attaches one handler per request: a request that gets no answer
+// changes nothing. Only the device lookup at boot also hears of a failure, so
+// that the splash can wait for the server and ask again.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@
 
 namespace platform {
 class HttpClient;
+struct HttpResult;
 }
 
 namespace server {
@@ -35,6 +37,9 @@ double number(const Answer& answer, const std::string& field);
 std::string text(const Answer& answer, const std::string& field);
 // Numbers go out as their decimal text, whole numbers without a fraction.
 std::string num(double v);
+// Why a request brought no answer, in a few words for a log line: "refused",
+// "timed out", "status 404", or the transport's own words.
+std::string failure(const platform::HttpResult& result);
 
 // Every path of the server, under its base address.
 namespace paths {
@@ -64,8 +69,10 @@ class Exchange {
   std::string url(const std::string& path) const;
 
   // ---- one sender per row ----
-  // Device lookup. `no_answer` runs when the exchange fails without an answer.
-  void lookup(const std::string& unicid, Done done, std::function<void()> no_answer = {});
+  // Device lookup. `no_answer` runs, with the failure's words, when the
+  // exchange fails without an answer.
+  using NoAnswer = std::function<void(const std::string& why)>;
+  void lookup(const std::string& unicid, Done done, NoAnswer no_answer = {});
   void reread(const std::string& kuladi, const std::string& unicid, Done done);  // account re-read
   void upload(const std::string& kulad, const std::string& unicid, double levels, double puan,
               double can, Done done);                                        // score upload
@@ -90,7 +97,7 @@ class Exchange {
 
  private:
   void post(const char* path, platform::FormVars vars, const char* result_field, Done done,
-            std::function<void()> no_answer = {});
+            NoAnswer no_answer = {});
   platform::HttpClient* http_;
   std::map<std::string, int> sent_;
 };

@@ -1,5 +1,6 @@
 #include "shell/anasahne.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -165,10 +166,11 @@ void Anasahne::gotoScene(int n) {
     if (!c) {
       c = services_.library ? services_.library->create(o.class_name) : platform::make<platform::Sprite>();
       c->name = o.name;
-      c->x = o.x;
-      c->y = o.y;
       c->visible = o.visible;
       created.push_back(c);
+      o.placeOn(n, &c->x, &c->y);
+    } else if (!o.places.empty()) {
+      o.placeOn(n, &c->x, &c->y);  // kept from the scene before, it moves to this scene's place
     }
     addChildAt(c, at++);
   }
@@ -353,11 +355,13 @@ void Anasahne::announceStatusn(bool available) {
     bannerTimed("mesajanamc2", english() ? "DEVİCE CONNECTED TO INTERNET!!!" : "İNTERNETE BAĞLANILDI...");
     urlmon = 1;
     dilbelirle();
-    // A start without the server: the lookup goes out again once it answers.
-    if (scene_ == 1 && !lookup_answered_ && !lookup_pending_) cagirunic();
+    // A start without the server: the lookup goes out again once it answers,
+    // without waiting for the pause that runs.
+    if (reported_unreachable_ && scene_ == 1 && !lookup_answered_ && !lookup_pending_) cagirunic();
   } else {
     bannerStatic("mesajanamc2", english() ? "DEVİCE NOT CONNECT TO INTERNET!!!" : "İNTERNET BAĞLANTISI YOK!!!");
     urlmon = 0;
+    reported_unreachable_ = true;
   }
 }
 
@@ -365,10 +369,33 @@ void Anasahne::announceStatusn(bool available) {
 
 void Anasahne::cagirunic() {
   lookup_pending_ = true;
+  ++lookups_sent_;
+  // A late answer never reaches a root that is gone.
   exchange_->lookup(
       unicid,
-      [this](server::Code code, const server::Answer& a) { islemtamamu(int(code), a); },
-      [this] { lookup_pending_ = false; });
+      [this, self = weak_from_this()](server::Code code, const server::Answer& a) {
+        if (!self.expired()) islemtamamu(int(code), a);
+      },
+      [this, self = weak_from_this()](const std::string& why) {
+        if (!self.expired()) lookupFailed(why);
+      });
+}
+
+void Anasahne::lookupFailed(const std::string& why) {
+  lookup_pending_ = false;
+  if (lookup_answered_ || scene_ != 1) return;
+  if (auto note = find("acilis.sunucu_txt")) note->visible = true;
+  if (!services_.scheduler) return;
+  int pause = retry_ms_;
+  retry_ms_ = std::min(retry_ms_ * 2, kLastRetryMs);
+  std::fprintf(stderr, "fairy: waiting for the game server at %s: %s (asking again in %d s)\n",
+               exchange_->url(server::paths::unic).c_str(), why.c_str(), pause / 1000);
+  // Each lookup fails at most once, so one pause runs at a time; a lookup
+  // that the reachability monitor sent meanwhile makes this pause void.
+  services_.scheduler->call_after(pause, [this, self = weak_from_this(), sent = lookups_sent_] {
+    if (self.expired() || sent != lookups_sent_) return;
+    if (scene_ == 1 && !lookup_answered_ && !lookup_pending_) cagirunic();
+  });
 }
 
 void Anasahne::islemtamamu(int code, const server::Answer& a) {
@@ -383,6 +410,9 @@ void Anasahne::islemtamamu(int code, const server::Answer& a) {
     puan = puantut = answer_number(a, "puan", puan);
     levels = leveltut = answer_number(a, "levels", levels);
   } else {
+    auto field = a.find("unicgelen");
+    lookupFailed(field == a.end() ? "an answer without its result field unicgelen"
+                                  : "an answer whose unicgelen is '" + field->second + "'");
     return;
   }
   lookup_answered_ = true;

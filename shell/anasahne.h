@@ -189,6 +189,12 @@ class Anasahne : public platform::MovieClip {
   void badgeText();
   void showBadge(bool shown);
   void announceStatusn(bool available);
+  // Boot's lookup brought no usable answer: say so and ask again later.
+  void lookupFailed(const std::string& why);
+
+  // Pauses between boot's lookups: 2 s, doubled after each, at most 60 s.
+  static constexpr int kFirstRetryMs = 2000;
+  static constexpr int kLastRetryMs = 60000;
 
  private:
   void bindFields();
@@ -205,6 +211,9 @@ class Anasahne : public platform::MovieClip {
   bool booted_ = false;
   bool lookup_answered_ = false;  // the game has moved on from scene 1
   bool lookup_pending_ = false;
+  int retry_ms_ = kFirstRetryMs;
+  bool reported_unreachable_ = false;  // the monitor has said "no connection" once
+  int lookups_sent_ = 0;  // a pause ends in a lookup only if none went out meanwhile
   bool interstitial_wired_ = false;
 };
 

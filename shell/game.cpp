@@ -21,6 +21,7 @@
 #include "levels/numbers/install.h"
 #include "results/install.h"
 #include "account/install.h"
+#include "shell/advert_art.h"
 #include "shell/anasahne.h"
 #include "shell/banner.h"
 #include "shell/level_map.h"
@@ -100,6 +101,7 @@ platform::GameRoot build_game(platform::Stage& stage, platform::Library& library
   if (trace) as.trace = [trace](std::string line) { trace(line); };
   st->ads = std::make_unique<platform::AdService>(stage.inbox(), *st->scheduler, as);
   st->ad_drawing = std::make_unique<platform::StageAdDrawing>(stage, *st->ads);
+  st->ad_drawing->set_art(advert_art(library));
   st->ads->set_drawing(st->ad_drawing.get());
   st->sounds = std::make_unique<platform::SoundLibrary>(
       platform::default_sound_folder(),

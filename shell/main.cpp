@@ -6,5 +6,6 @@
 int main(int argc, char** argv) {
   platform::GameHooks hooks;
   hooks.build = shell::build_game;
+  hooks.title = "Perinin Yolculuğu";
   return platform::run_app(argc, argv, hooks);
 }

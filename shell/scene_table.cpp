@@ -61,9 +61,30 @@ bool SceneTable::loadText(const std::string& xml, const std::string& source) {
     o.x = std::atof(node.attr("x", "0").c_str());
     o.y = std::atof(node.attr("y", "0").c_str());
     o.visible = node.attr("visible", "1") != "0";
+    for (const auto& at : node.children("place")) {
+      ScenePlace p;
+      if (!parse_scene_list(at.attr("scenes"), &p.scenes)) {
+        std::fprintf(stderr, "scenes: %s: a place of %s at offset %ld needs scenes (got \"%s\")\n",
+                     source.c_str(), o.name.c_str(), long(at.offset()), at.attr("scenes").c_str());
+        continue;
+      }
+      p.x = std::atof(at.attr("x", "0").c_str());
+      p.y = std::atof(at.attr("y", "0").c_str());
+      o.places.push_back(p);
+    }
     objects.push_back(std::move(o));
   }
   return true;
+}
+
+void SceneObject::placeOn(int n, double* px, double* py) const {
+  *px = x;
+  *py = y;
+  for (const auto& p : places)
+    if (n >= 1 && n <= kScenes && p.scenes.test(size_t(n))) {
+      *px = p.x;
+      *py = p.y;
+    }
 }
 
 bool SceneTable::holds(int scene, const std::string& name) const {

@@ -1,6 +1,8 @@
 // Which root children each of the 19 scenes holds, in drawing order: drawn
 // content, read from assets/scenes.xml. An object named on several scenes is
-// one object that keeps its state while the game moves between them.
+// one object that keeps its state while the game moves between them; its
+// <place scenes="..." x y/> children move it on the scenes they name (a
+// message banner stands clear of each scene's buttons).
 #pragma once
 
 #include <bitset>
@@ -11,12 +13,22 @@ namespace shell {
 
 inline constexpr int kScenes = 19;
 
+// Where an object that several scenes hold stands on some of them.
+struct ScenePlace {
+  std::bitset<kScenes + 1> scenes;
+  double x = 0, y = 0;
+};
+
 struct SceneObject {
   std::string name;        // instance name on the root
   std::string class_name;  // symbol class
   std::bitset<kScenes + 1> scenes;  // bit n: held by scene n
-  double x = 0, y = 0;
+  double x = 0, y = 0;     // where it stands, unless a place names the scene
   bool visible = true;     // when it is created
+  std::vector<ScenePlace> places;
+
+  // Its position on scene n.
+  void placeOn(int n, double* px, double* py) const;
 };
 
 struct SceneTable {

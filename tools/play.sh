@@ -23,4 +23,5 @@ for _ in $(seq 1 200); do
   sleep 0.05
 done
 [ -n "$port" ] || { echo "play: the game server did not start" >&2; exit 1; }
+echo "play: the game server listens on http://127.0.0.1:$port/ with its database in $data/fairy.db"
 build/fairy --server "http://127.0.0.1:$port/" "$@"

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "build_settings.h"
 #include "platform/app.h"
@@ -70,19 +72,34 @@ TEST(Launch, OptionsAndTheirFaults) {
   }
 }
 
-TEST(Launch, BadOptionEndsWithStatus2BeforeTheGameStarts) {
-  bool built = false;
-  GameHooks hooks{[&built](Stage&, Library&, const LaunchOptions&) {
-    built = true;
-    return GameRoot{};
-  }};
-  const char* argv[] = {"fairy", "--ads", "maybe"};
-  testing::internal::CaptureStderr();
-  int status = run_app(3, const_cast<char**>(argv), hooks);
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, 2);
-  EXPECT_FALSE(built);
-  EXPECT_NE(err.find("--ads 'maybe'"), std::string::npos) << err;
+TEST(Launch, BadStartEndsWithStatus2AndOneLineBeforeTheGameStarts) {
+  std::string empty = testing::TempDir() + "launch_empty_assets";
+  std::filesystem::create_directories(empty);
+  struct {
+    std::vector<const char*> args;
+    std::vector<std::string> said;
+  } cases[] = {
+      {{"--ads", "maybe"}, {"--ads 'maybe'"}},
+      {{"--assets", "/no/such/folder"}, {"'/no/such/folder'", "--assets DIR"}},
+      {{"--assets", empty.c_str()}, {empty + "/symbols", "--assets DIR"}},  // a folder without its symbols
+  };
+  for (const auto& c : cases) {
+    bool built = false;
+    GameHooks hooks;
+    hooks.build = [&built](Stage&, Library&, const LaunchOptions&) {
+      built = true;
+      return GameRoot{};
+    };
+    std::vector<const char*> argv = {"fairy"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    testing::internal::CaptureStderr();
+    int status = run_app(int(argv.size()), const_cast<char**>(argv.data()), hooks);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_FALSE(built);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    for (const auto& words : c.said) EXPECT_NE(err.find(words), std::string::npos) << err;
+  }
 }
 
 // A symbol file with a cycle of classes: the one line that names it, status 1,
@@ -93,10 +110,11 @@ TEST(Launch, BrokenSymbolFileStopsTheGameAtStart) {
   std::ofstream(dir / "symbols" / "a.xml") << "<symbols>\n<symbol class=\"box\"><child class=\"lid\"/></symbol>\n"
                                               "<symbol class=\"lid\"><child class=\"box\"/></symbol>\n</symbols>\n";
   bool built = false;
-  GameHooks hooks{[&built](Stage&, Library&, const LaunchOptions&) {
+  GameHooks hooks;
+  hooks.build = [&built](Stage&, Library&, const LaunchOptions&) {
     built = true;
     return GameRoot{};
-  }};
+  };
   std::string assets = dir.string();
   const char* argv[] = {"fairy", "--headless", "--script", "none.scn", "--assets", assets.c_str()};
   testing::internal::CaptureStderr();

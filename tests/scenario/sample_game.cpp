@@ -81,4 +81,8 @@ platform::GameRoot build(platform::Stage&, platform::Library& lib, const platfor
 
 }  // namespace
 
-int main(int argc, char** argv) { return platform::run_app(argc, argv, platform::GameHooks{build}); }
+int main(int argc, char** argv) {
+  platform::GameHooks hooks;
+  hooks.build = build;
+  return platform::run_app(argc, argv, hooks);
+}
