@@ -44,7 +44,7 @@ struct Expr {
   std::string source;  // as written, for messages
 };
 
-enum class Cmd { Tap, Down, Up, Over, Move, Press, Release, Drag, Key, Type, Wait, Until, Expect, Print, Shot, Set };
+enum class Cmd { Tap, Down, Up, Over, Move, Press, Release, Drag, Key, Type, Wait, Until, Expect, Print, Shot, Set, Repeat, End };
 
 struct Command {
   int line = 0;
@@ -56,6 +56,8 @@ struct Command {
   std::string text;  // type: the text; shot: the file; set: the field
   Expr expr;
   Operand value;     // print, set
+  long count = 0;    // repeat: how many times its block runs
+  size_t match = 0;  // repeat: the index of its end; end: the index of its repeat
 };
 
 struct ScriptError {
@@ -194,7 +196,8 @@ Command parse_line(std::string_view line, int number) {
       {"tap", Cmd::Tap},       {"down", Cmd::Down},     {"up", Cmd::Up},         {"over", Cmd::Over},
       {"move", Cmd::Move},     {"press", Cmd::Press},   {"release", Cmd::Release}, {"drag", Cmd::Drag},
       {"key", Cmd::Key},       {"type", Cmd::Type},     {"wait", Cmd::Wait},     {"until", Cmd::Until},
-      {"expect", Cmd::Expect}, {"print", Cmd::Print},   {"shot", Cmd::Shot},     {"set", Cmd::Set}};
+      {"expect", Cmd::Expect}, {"print", Cmd::Print},   {"shot", Cmd::Shot},     {"set", Cmd::Set},
+      {"repeat", Cmd::Repeat}, {"end", Cmd::End}};
   bool known = false;
   for (auto& [name, cmd] : names)
     if (word == name) c.cmd = cmd, known = true;
@@ -288,8 +291,33 @@ Command parse_line(std::string_view line, int number) {
       if (c.value.kind != Operand::Kind::Number && c.value.kind != Operand::Kind::String)
         throw ScriptError{"set takes a number or a \"string\""};
       break;
+    case Cmd::Repeat: {
+      args(1, "repeat N");
+      double n = need_number(toks[1], "N");
+      if (n < 0 || n != std::floor(n) || n > 1e9) throw ScriptError{"repeat N takes a whole number from 0"};
+      c.count = long(n);
+      break;
+    }
+    case Cmd::End:
+      args(0, "end");
+      break;
   }
   return c;
+}
+
+// Pairs every `repeat` with its `end` (blocks may nest). Returns the line of
+// the first one left unpaired, 0 when all pair.
+int match_blocks(std::vector<Command>& commands) {
+  std::vector<size_t> open;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].cmd == Cmd::Repeat) open.push_back(i);
+    if (commands[i].cmd != Cmd::End) continue;
+    if (open.empty()) return commands[i].line;
+    commands[i].match = open.back();
+    commands[open.back()].match = i;
+    open.pop_back();
+  }
+  return open.empty() ? 0 : commands[open.back()].line;
 }
 
 // ---- running ----
@@ -465,6 +493,8 @@ class Runner {
 #endif
         break;
       }
+      case Cmd::Repeat:
+      case Cmd::End: break;  // the block's flow is the caller's
       case Cmd::Set: {
         if (!t_.fields || !t_.fields->has(c.text)) throw ScriptError{"'" + c.text + "' is not a root field"};
         Val v = value(c.value);
@@ -533,9 +563,23 @@ ScenarioResult run_scenario(std::string_view script, const std::string& source, 
       return finish(2, number, e.what);
     }
   }
+  if (int line = match_blocks(commands))
+    return finish(2, line, "'repeat' and 'end' do not pair here");
   if (!target.stage) return finish(2, 0, "no stage to run on");
   Runner runner(target, out);
-  for (const Command& c : commands) {
+  std::vector<long> left;  // runs still to go of each open repeat block, innermost last
+  for (size_t pc = 0; pc < commands.size(); ++pc) {
+    const Command& c = commands[pc];
+    if (c.cmd == Cmd::Repeat) {
+      if (c.count == 0) pc = c.match;
+      else left.push_back(c.count);
+      continue;
+    }
+    if (c.cmd == Cmd::End) {
+      if (--left.back() > 0) pc = c.match;
+      else left.pop_back();
+      continue;
+    }
     try {
       std::string failed = runner.run(c);
       if (!failed.empty()) {

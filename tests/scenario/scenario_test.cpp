@@ -158,6 +158,15 @@ const Case kCases[] = {
     {"set", "set dosyano 4\nexpect dosyano == 4\nset durum \"x\"\nexpect durum == \"x\"\nset puan -1.5\nexpect puan < -1", 0, 0, "", nullptr},
     {"set a text into a number", "set puan \"x\"", 2, 1, nullptr, "cannot hold \"x\""},
     {"set an unknown field", "set nope 1", 2, 1, nullptr, "not a root field"},
+    // repeat blocks
+    {"repeat runs its block N times, nested", "repeat 3\n  tap panel.ok\n  repeat 2\n    print ok\n  end\nend\nexpect ok == 3",
+     0, 0, "1\n1\n2\n2\n3\n3\n", nullptr},
+    {"repeat 0 skips its block", "repeat 0\ntap panel.ok\nend\nexpect ok == 0", 0, 0, "", nullptr},
+    {"a failure inside a block names its own line", "repeat 5\ntap panel.ok\nexpect ok < 3\nend", 1, 3, "",
+     "t.scn:3: expect failed: ok < 3 (left 3, right 3)"},
+    {"repeat without end", "print 1\nrepeat 2\nwait 1", 2, 2, "", "do not pair"},
+    {"end without repeat", "repeat 1\nend\nend", 2, 3, "", "do not pair"},
+    {"repeat takes a whole count", "repeat 2.5\nend", 2, 1, nullptr, "whole number"},
 };
 
 TEST(Scenario, Commands) {
