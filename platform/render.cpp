@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -27,10 +28,15 @@ std::string& asset_dir_setting() {
 constexpr uint64_t kSweepEvery = 64;
 constexpr uint64_t kKeepDraws = 600;
 // Art of at most this many device pixels is kept as a bitmap per transform;
-// larger art is drawn as vectors every frame. A tweened scale or rotation makes
-// a new bitmap each frame, so an art keeps only its last few.
+// larger art is drawn as vectors every frame. An art shown at many transforms
+// at once (stars, a tween's steps) keeps a bitmap for each, up to a bound, so a
+// tween that goes on and on cannot fill the budget alone.
 constexpr double kMaxBitmapPixels = 2048.0 * 1280.0;
-constexpr size_t kBitmapsPerArt = 4;
+constexpr size_t kBitmapsPerArt = 32;
+// The linear part of a bitmap's transform is rounded to this grid (far below a
+// pixel even across the largest bitmap), so that the products of scales and
+// rotations down the tree, and tweens, give the same transform again.
+constexpr double kLinearGrid = 4096;
 constexpr size_t kBitmapBudgetBytes = size_t(96) << 20;
 // Empty space between a text field's box and its text, as on the Flash stage.
 constexpr double kGutter = 2;
@@ -191,6 +197,65 @@ struct LayoutEntry {
   uint64_t used = 0;
 };
 
+void snap_linear(cairo_matrix_t& m) {
+  for (double* v : {&m.xx, &m.yx, &m.xy, &m.yy}) *v = std::round(*v * kLinearGrid) / kLinearGrid;
+}
+
+// What decides an object's pixels, as one drawing of the stage saw it: where it
+// lands, how faded, its art and, for a text field, everything its text shows.
+// Two drawings that see the same list give the same pixels.
+struct Seen {
+  Matrix m;
+  double alpha = 1;
+  const Graphics* art = nullptr;
+  uint64_t text = 0;  // a digest of the field's text and look; 0 for other objects
+};
+static_assert(sizeof(Seen) == 9 * 8, "Seen is compared as bytes: no padding");
+
+struct Digest {
+  uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, size_t n) {
+    auto* c = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void add(const T& v) { bytes(&v, sizeof v); }
+  void add(const std::string& s) {
+    add(s.size());
+    bytes(s.data(), s.size());
+  }
+  void add(const Paint& p) {
+    add(p.kind);
+    add(p.color);
+    for (const GradientStop& st : p.stops) {
+      add(st.offset);
+      add(st.color);
+    }
+    add(p.p0);
+    add(p.p1);
+    add(p.r1);
+  }
+};
+
+uint64_t text_digest(const TextField& f, bool focused) {
+  Digest d;
+  d.add(f.text());
+  d.add(f.displayAsPassword);
+  d.add(f.format.font);
+  d.add(f.format.size);
+  d.add(f.format.color);
+  d.add(f.format.bold);
+  d.add(f.format.align);
+  d.add(f.boxWidth);
+  d.add(f.boxHeight);
+  d.add(f.multiline);
+  d.add(f.wordWrap);
+  d.add(f.background);
+  d.add(f.border);
+  d.add(f.type() == TextField::Type::Input && focused);
+  return d.h | 1;  // never 0
+}
+
 bool same_owner(const std::weak_ptr<const Graphics>& w, const GraphicsPtr& g) {
   return !w.expired() && !w.owner_before(g) && !g.owner_before(w);
 }
@@ -210,6 +275,11 @@ struct Renderer::Impl {
   uint64_t draws = 0;
   size_t bitmap_bytes = 0;
   const TextField* focus = nullptr;
+  // The last drawing as it saw the stage; its art is held so that no new art
+  // can come at the address of art it saw.
+  std::vector<Seen> drawn, seeing;
+  std::vector<GraphicsPtr> drawn_art, seeing_art;
+  double drawn_scale = 0, drawn_w = 0, drawn_h = 0;
 
   Impl() {
     make_scratch();
@@ -364,7 +434,8 @@ struct Renderer::Impl {
   }
 
   // The art's bitmap for the linear part of m, made when missing; null when
-  // the art is too big (or unbounded) to keep as pixels.
+  // the art is too big (or unbounded) to keep as pixels. m's linear part is
+  // rounded first (see snap_linear), so the bitmap is the art at exactly m.
   Bitmap* bitmap_for(const Graphics& g, ArtEntry& e, const cairo_matrix_t& m) {
     if (!e.bounds.valid) return nullptr;
     for (Bitmap& b : e.bitmaps)
@@ -403,29 +474,45 @@ struct Renderer::Impl {
       auto oldest = std::min_element(e.bitmaps.begin(), e.bitmaps.end(),
                                      [](const Bitmap& p, const Bitmap& q) { return p.used < q.used; });
       bitmap_bytes -= oldest->bytes();
-      e.bitmaps.erase(oldest);
+      *oldest = std::move(b);
+      if (bitmap_bytes > kBitmapBudgetBytes) trim_bitmaps();
+      return find_bitmap(e, m);
     }
     e.bitmaps.push_back(std::move(b));
     if (bitmap_bytes > kBitmapBudgetBytes) trim_bitmaps();
-    return &e.bitmaps.back();
+    return find_bitmap(e, m);
   }
 
-  // Frees the least recently used bitmaps until a quarter of the budget is
-  // free, sparing those of the frame being drawn.
+  static Bitmap* find_bitmap(ArtEntry& e, const cairo_matrix_t& m) {
+    for (Bitmap& b : e.bitmaps)
+      if (b.a == m.xx && b.b == m.yx && b.c == m.xy && b.d == m.yy) return &b;
+    return nullptr;
+  }
+
+  // Frees the least recently used bitmaps of every art until a quarter of the
+  // budget is free, sparing those of the frame being drawn.
   void trim_bitmaps() {
-    while (bitmap_bytes > kBitmapBudgetBytes / 4 * 3) {
-      Bitmap* oldest = nullptr;
-      ArtEntry* owner = nullptr;
-      for (auto& [key, entry] : art)
-        for (Bitmap& b : entry.bitmaps)
-          if (b.used != draws && (!oldest || b.used < oldest->used)) {
-            oldest = &b;
-            owner = &entry;
-          }
-      if (!oldest) return;
-      bitmap_bytes -= oldest->bytes();
-      owner->bitmaps.erase(owner->bitmaps.begin() + (oldest - owner->bitmaps.data()));
+    struct Old {
+      uint64_t used;
+      ArtEntry* entry;
+      size_t index;
+    };
+    std::vector<Old> all;
+    for (auto& [key, entry] : art)
+      for (size_t i = 0; i < entry.bitmaps.size(); ++i)
+        if (entry.bitmaps[i].used != draws) all.push_back({entry.bitmaps[i].used, &entry, i});
+    std::sort(all.begin(), all.end(), [](const Old& p, const Old& q) { return p.used < q.used; });
+    std::vector<ArtEntry*> touched;
+    for (const Old& o : all) {
+      if (bitmap_bytes <= kBitmapBudgetBytes / 4 * 3) break;
+      Bitmap& b = o.entry->bitmaps[o.index];
+      bitmap_bytes -= b.bytes();
+      b.pixels.reset();
+      touched.push_back(o.entry);
     }
+    for (ArtEntry* e : touched)
+      e->bitmaps.erase(std::remove_if(e->bitmaps.begin(), e->bitmaps.end(), [](const Bitmap& b) { return !b.pixels; }),
+                       e->bitmaps.end());
   }
 
   void draw_art(cairo_t* cr, const GraphicsPtr& g, double alpha) {
@@ -437,6 +524,7 @@ struct Renderer::Impl {
     }
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
+    snap_linear(m);
     double ox = std::round(m.x0), oy = std::round(m.y0);
     if (Bitmap* b = std::abs(ox) < 1e6 && std::abs(oy) < 1e6 ? bitmap_for(*g, e, m) : nullptr) {
       // Whole pixels: the art moves without being drawn again.
@@ -500,6 +588,40 @@ struct Renderer::Impl {
     cairo_restore(cr);
   }
 
+  // The objects the drawing reaches, in its order (the same skips as draw_object).
+  void see(const DisplayObject& o, const Matrix& parent, double alpha, const TextField* focused) {
+    if (!o.visible) return;
+    double a = std::min(alpha * o.alpha, 1.0);
+    if (!(a > 0)) return;
+    Matrix m = parent * o.matrix();
+    auto* field = dynamic_cast<const TextField*>(&o);
+    seeing.push_back(Seen{m, a, o.art.get(), field ? text_digest(*field, field == focused) : 0});
+    if (o.art) seeing_art.push_back(o.art);
+    for (const DisplayPtr& child : o.children())
+      if (child) see(*child, m, a, focused);
+  }
+
+  void see_stage(const Stage& stage) {
+    seeing.clear();
+    seeing_art.clear();
+    if (stage.top()) see(*stage.top(), Matrix{}, 1.0, stage.focus());
+  }
+
+  bool same_as_drawn(const Stage& stage, double scale) const {
+    return drawn_scale == scale && drawn_w == stage.stageWidth() && drawn_h == stage.stageHeight() &&
+           drawn.size() == seeing.size() &&
+           (drawn.empty() || std::memcmp(drawn.data(), seeing.data(), drawn.size() * sizeof(Seen)) == 0);
+  }
+
+  void remember_drawn(const Stage& stage, double scale) {
+    see_stage(stage);
+    drawn.swap(seeing);
+    drawn_art.swap(seeing_art);
+    drawn_scale = scale;
+    drawn_w = stage.stageWidth();
+    drawn_h = stage.stageHeight();
+  }
+
   void sweep() {
     for (auto it = art.begin(); it != art.end();) {
       if (!it->second.owner.expired() && draws - it->second.used <= kKeepDraws) {
@@ -534,8 +656,14 @@ void Renderer::draw(cairo_t* cr, const Stage& stage, double scale) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   if (stage.top()) s.draw_object(cr, *stage.top(), 1.0);
   cairo_restore(cr);
+  s.remember_drawn(stage, scale);
   s.focus = nullptr;
   if (s.draws % kSweepEvery == 0) s.sweep();
+}
+
+bool Renderer::changed(const Stage& stage, double scale) {
+  impl_->see_stage(stage);
+  return !impl_->same_as_drawn(stage, scale);
 }
 
 TextMetrics Renderer::measure(const TextField& field) {

@@ -56,6 +56,10 @@ class Renderer {
   // `scale` units of cr.
   void draw(cairo_t* cr, const Stage& stage, double scale);
 
+  // False when drawing the stage now at `scale` would give the same pixels as
+  // the last draw: nothing on it moved, changed or came or went since.
+  bool changed(const Stage& stage, double scale);
+
   TextMetrics measure(const TextField& field);
 
   // Entries held now, for tests of the cache's bounds.

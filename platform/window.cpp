@@ -319,7 +319,8 @@ void Window::run(Stage& stage) {
     uint64_t frames = stage.frameCount();
     if (target > stage.nowMicros()) stage.advanceTo(target);
     if (s.quit) break;
-    if (stage.frameCount() != frames || s.dirty) present(stage);
+    // A frame that shows what the last one showed is neither drawn nor presented.
+    if (s.dirty || (stage.frameCount() != frames && s.renderer.changed(stage, s.box(&stage).scale))) present(stage);
     s.sync_text_input(stage);
 
     int64_t wait_us = stage.nextDueMicros() - (wall_micros() + base);
