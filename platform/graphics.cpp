@@ -109,6 +109,10 @@ void Graphics::make_outline() const {
     hit_points_.push_back(q);
     ++hit_polys_.back().count;
   };
+  auto open_poly = [&](Point at) {
+    hit_polys_.push_back(Poly{hit_points_.size(), 0});
+    add_point(at);
+  };
   for (const Shape& s : shapes) {
     HitShape h;
     h.kind = s.kind;
@@ -127,23 +131,16 @@ void Graphics::make_outline() const {
       for (const PathOp& op : s.path) {
         switch (op.kind) {
           case PathOp::Kind::Move:
-            hit_polys_.push_back(Poly{hit_points_.size(), 0});
-            add_point(op.p1);
+            open_poly(op.p1);
             cur = op.p1;
             break;
           case PathOp::Kind::Line:
-            if (hit_polys_.size() == h.polys) {
-              hit_polys_.push_back(Poly{hit_points_.size(), 0});
-              add_point(cur);
-            }
+            if (hit_polys_.size() == h.polys) open_poly(cur);  // a path that starts without a move
             add_point(op.p1);
             cur = op.p1;
             break;
           case PathOp::Kind::Curve:
-            if (hit_polys_.size() == h.polys) {
-              hit_polys_.push_back(Poly{hit_points_.size(), 0});
-              add_point(cur);
-            }
+            if (hit_polys_.size() == h.polys) open_poly(cur);
             for (int i = 1; i <= kCurveSteps; ++i) {
               double t = double(i) / kCurveSteps, u = 1 - t;
               double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
