@@ -468,7 +468,7 @@ class Runner {
         break;
       }
       case Cmd::Until: return until(c);
-      case Cmd::Print: out_ << show(value(c.value)) << '\n'; break;
+      case Cmd::Print: out_ << show(value(c.value)) << std::endl; break;  // seen at once by a watcher
       case Cmd::Shot: {
 #ifdef FAIRY_HAVE_RENDER
         std::string why;
