@@ -279,7 +279,9 @@ struct Renderer::Impl {
   // can come at the address of art it saw.
   std::vector<Seen> drawn, seeing;
   std::vector<GraphicsPtr> drawn_art, seeing_art;
+  std::vector<Rect> drawn_box, seeing_box;  // where each seen object may put pixels, stage coordinates
   double drawn_scale = 0, drawn_w = 0, drawn_h = 0;
+  Rect seen_stage;
 
   Impl() {
     make_scratch();
@@ -588,15 +590,32 @@ struct Renderer::Impl {
     cairo_restore(cr);
   }
 
-  // The objects the drawing reaches, in its order (the same skips as draw_object).
+  // Where content with these own bounds, placed by m, may put pixels (stage
+  // coordinates; the whole stage when that cannot be told); invalid when it
+  // lies wholly off the stage.
+  Rect reach(const Matrix& m, const Rect& own) const {
+    if (!own.valid || !finite_rect(own)) return seen_stage;
+    Rect r = m.apply(grown(own, 2));
+    if (!finite_rect(r)) return seen_stage;
+    return r.intersects(seen_stage) ? r : Rect{};
+  }
+
+  // The objects whose own content the drawing may put on the stage, in its
+  // order (the same skips as draw_object). Objects that draw nothing of their
+  // own (containers) and content wholly off the stage change no pixel.
   void see(const DisplayObject& o, const Matrix& parent, double alpha, const TextField* focused) {
     if (!o.visible) return;
     double a = std::min(alpha * o.alpha, 1.0);
     if (!(a > 0)) return;
     Matrix m = parent * o.matrix();
     auto* field = dynamic_cast<const TextField*>(&o);
-    seeing.push_back(Seen{m, a, o.art.get(), field ? text_digest(*field, field == focused) : 0});
-    if (o.art) seeing_art.push_back(o.art);
+    Rect box = o.art ? reach(m, entry_for(o.art).bounds) : Rect{};
+    if (field) box = box.united(reach(m, Rect::of(0, 0, field->boxWidth, field->boxHeight)));
+    if (box.valid) {
+      seeing.push_back(Seen{m, a, o.art.get(), field ? text_digest(*field, field == focused) : 0});
+      seeing_box.push_back(box);
+      if (o.art) seeing_art.push_back(o.art);
+    }
     for (const DisplayPtr& child : o.children())
       if (child) see(*child, m, a, focused);
   }
@@ -604,19 +623,30 @@ struct Renderer::Impl {
   void see_stage(const Stage& stage) {
     seeing.clear();
     seeing_art.clear();
+    seeing_box.clear();
+    seen_stage = Rect::of(0, 0, stage.stageWidth(), stage.stageHeight());
     if (stage.top()) see(*stage.top(), Matrix{}, 1.0, stage.focus());
   }
 
-  bool same_as_drawn(const Stage& stage, double scale) const {
-    return drawn_scale == scale && drawn_w == stage.stageWidth() && drawn_h == stage.stageHeight() &&
-           drawn.size() == seeing.size() &&
-           (drawn.empty() || std::memcmp(drawn.data(), seeing.data(), drawn.size() * sizeof(Seen)) == 0);
+  // What differs between the last drawing and what is seen now: nothing
+  // (invalid), or the stage area that holds every difference. When the same
+  // objects are seen in the same order, the pixels outside the places of those
+  // that changed are made of the same layers and stay as they are.
+  Rect difference(const Stage& stage, double scale) const {
+    if (drawn_scale != scale || drawn_w != stage.stageWidth() || drawn_h != stage.stageHeight() ||
+        drawn.size() != seeing.size())
+      return seen_stage;
+    Rect area;
+    for (size_t i = 0; i < drawn.size(); ++i)
+      if (std::memcmp(&drawn[i], &seeing[i], sizeof(Seen)) != 0) area = area.united(drawn_box[i]).united(seeing_box[i]);
+    return area;
   }
 
   void remember_drawn(const Stage& stage, double scale) {
     see_stage(stage);
     drawn.swap(seeing);
     drawn_art.swap(seeing_art);
+    drawn_box.swap(seeing_box);
     drawn_scale = scale;
     drawn_w = stage.stageWidth();
     drawn_h = stage.stageHeight();
@@ -641,13 +671,39 @@ Renderer::~Renderer() = default;
 
 void Renderer::set_asset_dir(const std::string& dir) { impl_->assets = dir; }
 
+namespace {
+
+// Clips cr to the area (user coordinates) rounded out to whole device pixels
+// and 2 more (bitmaps snap to whole pixels): inside it every pixel is drawn
+// exactly as a drawing of the whole stage draws it.
+void clip_to_pixels(cairo_t* cr, const Rect& area) {
+  double x0 = area.x, y0 = area.y, x1 = area.right(), y1 = area.bottom();
+  cairo_user_to_device(cr, &x0, &y0);
+  cairo_user_to_device(cr, &x1, &y1);
+  double l = std::floor(std::min(x0, x1)) - 2, t = std::floor(std::min(y0, y1)) - 2;
+  double r = std::ceil(std::max(x0, x1)) + 2, b = std::ceil(std::max(y0, y1)) + 2;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, l, t, r - l, b - t);
+  cairo_set_matrix(cr, &m);
+  cairo_clip(cr);
+}
+
+}  // namespace
+
 void Renderer::draw(cairo_t* cr, const Stage& stage, double scale) {
+  draw_area(cr, stage, scale, Rect::of(0, 0, stage.stageWidth(), stage.stageHeight()));
+}
+
+void Renderer::draw_area(cairo_t* cr, const Stage& stage, double scale, const Rect& area) {
   if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || !(scale > 0) || !std::isfinite(scale)) return;
   Impl& s = *impl_;
   ++s.draws;
   s.focus = stage.focus();
   cairo_save(cr);
   cairo_scale(cr, scale, scale);
+  if (area.valid && finite_rect(area)) clip_to_pixels(cr, area);
   cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
   cairo_clip(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -661,10 +717,12 @@ void Renderer::draw(cairo_t* cr, const Stage& stage, double scale) {
   if (s.draws % kSweepEvery == 0) s.sweep();
 }
 
-bool Renderer::changed(const Stage& stage, double scale) {
+Rect Renderer::changed_area(const Stage& stage, double scale) {
   impl_->see_stage(stage);
-  return !impl_->same_as_drawn(stage, scale);
+  return impl_->difference(stage, scale);
 }
+
+bool Renderer::changed(const Stage& stage, double scale) { return changed_area(stage, scale).valid; }
 
 TextMetrics Renderer::measure(const TextField& field) {
   LayoutEntry& e = impl_->layout_for(field);

@@ -55,9 +55,15 @@ class Renderer {
   // list. The stage's top-left lands on cr's current origin; one stage unit is
   // `scale` units of cr.
   void draw(cairo_t* cr, const Stage& stage, double scale);
+  // The same, but only `area` of the stage (stage coordinates, rounded out to
+  // whole pixels of cr's target and 2 more) over what the target holds: the
+  // rest of it must still hold this renderer's last drawing.
+  void draw_area(cairo_t* cr, const Stage& stage, double scale, const Rect& area);
 
-  // False when drawing the stage now at `scale` would give the same pixels as
-  // the last draw: nothing on it moved, changed or came or went since.
+  // What drawing the stage now at `scale` would change since the last draw:
+  // invalid when nothing on it moved, changed, came or went (the same pixels),
+  // otherwise a stage area that holds every pixel that may differ.
+  Rect changed_area(const Stage& stage, double scale);
   bool changed(const Stage& stage, double scale);
 
   TextMetrics measure(const TextField& field);

@@ -7,7 +7,7 @@
 //   level=N size=WxH frames=F sim_p50=MS sim_p99=MS draw_p50=MS draw_p99=MS max=MS unchanged=PCT
 // sim: wall time from the end of one frame's drawing to the next frame's tick
 // (timers, frame scripts, the script's input); draw: asking the renderer
-// whether the picture changed and drawing it when it did; max: the worst
+// what changed in the picture and drawing that, as the window does; max: the worst
 // sim + draw; unchanged: frames whose pixels equal the frame before. Frames
 // count from the level's scene on. Per size one line `floor size=WxH copy=MS`:
 // one full-frame memcpy, the least any frame can cost. Each run is a process
@@ -63,6 +63,7 @@ struct Meter {
   std::vector<unsigned char> before;
   std::vector<double> sim, draw, total;
   int unchanged = 0;
+  bool drawn = false;
   Clock::time_point last_end = Clock::now();
 
   explicit Meter(Size s) : size(s) {
@@ -78,9 +79,11 @@ struct Meter {
     }
     double scale = double(size.w) / stage.stageWidth();
     auto t0 = Clock::now();
-    if (renderer.changed(stage, scale)) {
+    platform::Rect area = drawn ? renderer.changed_area(stage, scale) : platform::Rect::of(0, 0, 800, 480);
+    if (area.valid) {
       cairo_t* cr = cairo_create(surface);
-      renderer.draw(cr, stage, scale);
+      renderer.draw_area(cr, stage, scale, area);
+      drawn = true;
       cairo_destroy(cr);
       cairo_surface_flush(surface);
     }

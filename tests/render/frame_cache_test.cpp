@@ -20,22 +20,50 @@ using namespace platform;
 
 namespace {
 
-// The stage's pixels as one renderer draws them at one scale.
+// A window's picture: drawn whole once, then only where the renderer says it changed.
+class Screen {
+ public:
+  Screen(const Stage& st, double scale)
+      : scale_(scale), w_(int(st.stageWidth() * scale)), h_(int(st.stageHeight() * scale)),
+        surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w_, h_)) {}
+  ~Screen() { cairo_surface_destroy(surface_); }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  void draw(Renderer& r, const Stage& st, const Rect* area = nullptr) {
+    cairo_t* cr = cairo_create(surface_);
+    if (area) r.draw_area(cr, st, scale_, *area);
+    else r.draw(cr, st, scale_);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+  }
+  // Draws what changed; false when nothing did.
+  bool update(Renderer& r, const Stage& st) {
+    Rect area = r.changed_area(st, scale_);
+    if (area.valid) draw(r, st, &area);
+    return area.valid;
+  }
+  std::vector<uint32_t> pixels() const {
+    std::vector<uint32_t> out(size_t(w_) * size_t(h_));
+    const unsigned char* d = cairo_image_surface_get_data(surface_);
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x)
+        out[size_t(y) * size_t(w_) + size_t(x)] =
+            *reinterpret_cast<const uint32_t*>(d + y * cairo_image_surface_get_stride(surface_) + x * 4) & 0xffffff;
+    return out;
+  }
+
+ private:
+  double scale_;
+  int w_, h_;
+  cairo_surface_t* surface_;
+};
+
+// The stage's pixels as one renderer draws the whole of it at one scale.
 std::vector<uint32_t> pixels(Renderer& r, const Stage& st, double scale = 1.0) {
-  int w = int(st.stageWidth() * scale), h = int(st.stageHeight() * scale);
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_t* cr = cairo_create(s);
-  r.draw(cr, st, scale);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  std::vector<uint32_t> out(size_t(w) * size_t(h));
-  const unsigned char* d = cairo_image_surface_get_data(s);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      out[size_t(y) * size_t(w) + size_t(x)] =
-          *reinterpret_cast<const uint32_t*>(d + y * cairo_image_surface_get_stride(s) + x * 4) & 0xffffff;
-  cairo_surface_destroy(s);
-  return out;
+  Screen screen(st, scale);
+  screen.draw(r, st);
+  return screen.pixels();
 }
 
 // What a renderer that has never drawn before makes of the stage.
@@ -101,7 +129,10 @@ TEST(RenderBitmapCache, ManyTransformsOfOneArtDrawAsUncached) {
     stage.top()->addChild(s);
     stars.push_back(s);
   }
-  Renderer warm;
+  Renderer warm, warm_big;
+  Screen screen(stage, 1.0), big(stage, 1.5);
+  screen.draw(warm, stage);
+  big.draw(warm_big, stage);
   for (int frame = 0; frame < 6; ++frame) {
     for (int i = 0; i < 48; ++i) {
       int k = (i + frame * 7) % 48;  // transforms wander from star to star
@@ -113,10 +144,11 @@ TEST(RenderBitmapCache, ManyTransformsOfOneArtDrawAsUncached) {
       s.rotation = k * 7.5;
       s.alpha = k % 5 == 0 ? 0.5 : 1;
     }
-    for (double scale : {1.0, 1.5}) {
-      SCOPED_TRACE("frame " + std::to_string(frame) + " scale " + std::to_string(scale));
-      EXPECT_EQ(differing(pixels(warm, stage, scale), fresh(stage, scale)), 0u);
-    }
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    EXPECT_TRUE(screen.update(warm, stage));
+    EXPECT_TRUE(big.update(warm_big, stage));
+    EXPECT_EQ(differing(screen.pixels(), fresh(stage, 1.0)), 0u);
+    EXPECT_EQ(differing(big.pixels(), fresh(stage, 1.5)), 0u);
   }
   EXPECT_GT(warm.cache_sizes().bitmap_bytes, 0u);
 }
@@ -197,22 +229,23 @@ TEST(RenderDirty, EveryChangeRedrawsAndNothingElseDoes) {
       {"child removed", [](DirtyStage& d) { d.stage.top()->removeChild(d.box.get()); }},
       {"order", [](DirtyStage& d) { d.stage.top()->bringToFront(d.box.get()); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    DirtyStage d;
-    d.tweened->stop();  // the tween case moves it itself
-    if (std::string(c.what) == "tween") d.tweened->play();
-    if (std::string(c.what) == "order") d.box->x = 45;  // under the clip's art
-    Renderer r;
-    pixels(r, d.stage);
-    EXPECT_FALSE(r.changed(d.stage, 1.0)) << "nothing changed yet";
-    c.change(d);
-    EXPECT_TRUE(r.changed(d.stage, 1.0));
-    std::vector<uint32_t> now = pixels(r, d.stage);
-    EXPECT_EQ(differing(now, fresh(d.stage)), 0u);
-    EXPECT_FALSE(r.changed(d.stage, 1.0));
-    EXPECT_TRUE(r.changed(d.stage, 2.0)) << "another scale is another picture";
-  }
+  for (const Case& c : cases)
+    for (double scale : {1.0, 1.5}) {
+      SCOPED_TRACE(std::string(c.what) + " at scale " + std::to_string(scale));
+      DirtyStage d;
+      d.tweened->stop();  // the tween case moves it itself
+      if (std::string(c.what) == "tween") d.tweened->play();
+      if (std::string(c.what) == "order") d.box->x = 45;  // under the clip's art
+      Renderer r;
+      Screen screen(d.stage, scale);
+      screen.draw(r, d.stage);
+      EXPECT_FALSE(r.changed(d.stage, scale)) << "nothing changed yet";
+      c.change(d);
+      EXPECT_TRUE(screen.update(r, d.stage));
+      EXPECT_EQ(differing(screen.pixels(), fresh(d.stage, scale)), 0u);
+      EXPECT_FALSE(r.changed(d.stage, scale));
+      EXPECT_TRUE(r.changed(d.stage, 2.0)) << "another scale is another picture";
+    }
 }
 
 // Frames pass while nothing moves: the renderer sees no change, and once the
@@ -232,6 +265,15 @@ TEST(RenderDirty, IdleFramesAreUnchanged) {
   EXPECT_EQ(changed, 2);  // the tween's frames 2 and 3, then it stops
   d.stage.advanceBy(1000);
   EXPECT_FALSE(r.changed(d.stage, 1.0));
+  // A stone falling above the stage shows nothing until it reaches it.
+  d.box->y = -300;
+  EXPECT_TRUE(r.changed(d.stage, 1.0));
+  pixels(r, d.stage);
+  d.box->y = -100;
+  EXPECT_FALSE(r.changed(d.stage, 1.0));
+  d.box->y = -19;  // its lowest row comes on
+  EXPECT_TRUE(r.changed(d.stage, 1.0));
+  EXPECT_EQ(differing(pixels(r, d.stage), fresh(d.stage)), 0u);
   // A field that takes the focus shows its caret.
   auto input = make<TextField>(TextField::Type::Input);
   input->boxWidth = 50;
