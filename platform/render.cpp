@@ -37,6 +37,8 @@ constexpr size_t kBitmapsPerArt = 32;
 // pixel even across the largest bitmap), so that the products of scales and
 // rotations down the tree, and tweens, give the same transform again.
 constexpr double kLinearGrid = 4096;
+// A frame's changes are drawn as at most this many separate areas.
+constexpr size_t kMaxAreas = 8;
 constexpr size_t kBitmapBudgetBytes = size_t(96) << 20;
 // Empty space between a text field's box and its text, as on the Flash stage.
 constexpr double kGutter = 2;
@@ -628,18 +630,45 @@ struct Renderer::Impl {
     if (stage.top()) see(*stage.top(), Matrix{}, 1.0, stage.focus());
   }
 
-  // What differs between the last drawing and what is seen now: nothing
-  // (invalid), or the stage area that holds every difference. When the same
-  // objects are seen in the same order, the pixels outside the places of those
-  // that changed are made of the same layers and stay as they are.
-  Rect difference(const Stage& stage, double scale) const {
+  // Where the last drawing and what is seen now differ: nowhere (empty), or
+  // stage areas that hold every difference. When the same objects are seen in
+  // the same order, the pixels outside the places of those that changed
+  // (where they were and where they are) are made of the same layers and stay
+  // as they are.
+  std::vector<Rect> differences(const Stage& stage, double scale) const {
     if (drawn_scale != scale || drawn_w != stage.stageWidth() || drawn_h != stage.stageHeight() ||
         drawn.size() != seeing.size())
-      return seen_stage;
-    Rect area;
+      return {seen_stage};
+    std::vector<Rect> areas;
     for (size_t i = 0; i < drawn.size(); ++i)
-      if (std::memcmp(&drawn[i], &seeing[i], sizeof(Seen)) != 0) area = area.united(drawn_box[i]).united(seeing_box[i]);
-    return area;
+      if (std::memcmp(&drawn[i], &seeing[i], sizeof(Seen)) != 0) {
+        add_area(areas, drawn_box[i]);
+        add_area(areas, seeing_box[i]);
+      }
+    // Each area is a walk of the whole tree: past a few, one area serves better.
+    double total = 0;
+    for (const Rect& r : areas) total += r.w * r.h;
+    if (areas.size() > kMaxAreas || total > 0.5 * seen_stage.w * seen_stage.h) {
+      Rect all;
+      for (const Rect& r : areas) all = all.united(r);
+      areas.assign(1, all);
+    }
+    return areas;
+  }
+
+  // Adds r, merged with every area it meets or nearly meets (pixels are
+  // rounded out around each area).
+  static void add_area(std::vector<Rect>& areas, Rect r) {
+    for (size_t i = 0; i < areas.size();) {
+      if (grown(areas[i], 4).intersects(r)) {
+        r = r.united(areas[i]);
+        areas.erase(areas.begin() + std::ptrdiff_t(i));
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    areas.push_back(r);
   }
 
   void remember_drawn(const Stage& stage, double scale) {
@@ -717,12 +746,12 @@ void Renderer::draw_area(cairo_t* cr, const Stage& stage, double scale, const Re
   if (s.draws % kSweepEvery == 0) s.sweep();
 }
 
-Rect Renderer::changed_area(const Stage& stage, double scale) {
+std::vector<Rect> Renderer::changed_areas(const Stage& stage, double scale) {
   impl_->see_stage(stage);
-  return impl_->difference(stage, scale);
+  return impl_->differences(stage, scale);
 }
 
-bool Renderer::changed(const Stage& stage, double scale) { return changed_area(stage, scale).valid; }
+bool Renderer::changed(const Stage& stage, double scale) { return !changed_areas(stage, scale).empty(); }
 
 TextMetrics Renderer::measure(const TextField& field) {
   LayoutEntry& e = impl_->layout_for(field);

@@ -14,11 +14,18 @@
 // pixels never depend on what was cached. Art too big for a bitmap is drawn as
 // vectors. A text field keeps its pango layout; an image file is loaded once.
 // Entries not used for a while are freed, bitmaps within a memory budget.
+//
+// Each drawing also notes what it saw: for every object that puts content of
+// its own on the stage, its place, fade, art and text. Seeing the same again
+// means the same pixels, so a frame like the last one need not be drawn at
+// all, and one where only some objects changed needs drawing only where they
+// were and are (changed_areas, draw_area).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -61,9 +68,10 @@ class Renderer {
   void draw_area(cairo_t* cr, const Stage& stage, double scale, const Rect& area);
 
   // What drawing the stage now at `scale` would change since the last draw:
-  // invalid when nothing on it moved, changed, came or went (the same pixels),
-  // otherwise a stage area that holds every pixel that may differ.
-  Rect changed_area(const Stage& stage, double scale);
+  // nothing when nothing on it moved, changed, came or went (the same pixels),
+  // otherwise stage areas that hold every pixel that may differ; drawing each
+  // with draw_area brings the target up to date.
+  std::vector<Rect> changed_areas(const Stage& stage, double scale);
   bool changed(const Stage& stage, double scale);
 
   TextMetrics measure(const TextField& field);

@@ -141,34 +141,40 @@ struct Window::Impl {
     return true;
   }
 
-  // Draws the stage (only `area` of it, when given and the surface still holds
-  // the last drawing) and shows it.
-  void show(const Stage& stage, const Rect* area) {
+  // Draws the stage (only `areas` of it, when given and the surface still
+  // holds the last drawing) and shows it.
+  void show(const Stage& stage, const std::vector<Rect>* areas) {
     if (!sdl_renderer) return;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdl_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
-    bool same_target = texture && surface && w == out_w && h == out_h;
+    bool part = areas && texture && surface && w == out_w && h == out_h;
     if (!ensure_target(w, h)) return;
     cairo_t* cr = cairo_create(surface);
     Letterbox b = fit_stage(w, h, stage.stageWidth(), stage.stageHeight());
-    if (!area || !same_target) {
+    if (!part) {
       cairo_set_source_rgb(cr, 0, 0, 0);  // the bars
       cairo_paint(cr);
     }
     cairo_translate(cr, b.x, b.y);
-    bool part = area && same_target;
-    if (part) renderer.draw_area(cr, stage, b.scale, *area);
-    else renderer.draw(cr, stage, b.scale);
+    Rect drawn;
+    if (part) {
+      for (const Rect& a : *areas) {
+        renderer.draw_area(cr, stage, b.scale, a);
+        drawn = drawn.united(a);
+      }
+    } else {
+      renderer.draw(cr, stage, b.scale);
+    }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    // Only the pixels that were drawn go to the texture (the renderer draws
-    // the area rounded out to whole pixels and 2 more).
+    // Only what was drawn goes to the texture (the renderer draws each area
+    // rounded out to whole pixels and 2 more).
     SDL_Rect r{0, 0, w, h};
     if (part) {
-      int l = std::max(0, int(std::floor(b.x + area->x * b.scale)) - 3);
-      int t = std::max(0, int(std::floor(b.y + area->y * b.scale)) - 3);
-      r = SDL_Rect{l, t, std::min(w, int(std::ceil(b.x + area->right() * b.scale)) + 3) - l,
-                   std::min(h, int(std::ceil(b.y + area->bottom() * b.scale)) + 3) - t};
+      int l = std::max(0, int(std::floor(b.x + drawn.x * b.scale)) - 3);
+      int t = std::max(0, int(std::floor(b.y + drawn.y * b.scale)) - 3);
+      r = SDL_Rect{l, t, std::min(w, int(std::ceil(b.x + drawn.right() * b.scale)) + 3) - l,
+                   std::min(h, int(std::ceil(b.y + drawn.bottom() * b.scale)) + 3) - t};
     }
     if (r.w > 0 && r.h > 0) {
       int stride = cairo_image_surface_get_stride(surface);
@@ -343,8 +349,8 @@ void Window::run(Stage& stage) {
     if (s.dirty) {
       present(stage);
     } else if (stage.frameCount() != frames) {
-      Rect area = s.renderer.changed_area(stage, s.box(&stage).scale);
-      if (area.valid) s.show(stage, &area);
+      std::vector<Rect> areas = s.renderer.changed_areas(stage, s.box(&stage).scale);
+      if (!areas.empty()) s.show(stage, &areas);
     }
     s.sync_text_input(stage);
 

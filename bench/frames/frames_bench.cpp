@@ -12,7 +12,10 @@
 // count from the level's scene on. Per size one line `floor size=WxH copy=MS`:
 // one full-frame memcpy, the least any frame can cost. Each run is a process
 // of its own (so no cache is warm from the one before), with its peak memory
-// on a line `memory level=N size=WxH peak=MB`.
+// on a line `memory level=N size=WxH peak=MB`. Last, each level's script as
+// a plain headless run plays it, with nothing drawn:
+//   speed level=N virtual_s=S wall_s=S times=X
+// (the program's run from its start-up to its exit, in this process).
 #include <cairo.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,10 +83,11 @@ struct Meter {
     }
     double scale = double(size.w) / stage.stageWidth();
     auto t0 = Clock::now();
-    platform::Rect area = drawn ? renderer.changed_area(stage, scale) : platform::Rect::of(0, 0, 800, 480);
-    if (area.valid) {
+    std::vector<platform::Rect> areas = renderer.changed_areas(stage, scale);
+    if (!drawn) areas = {platform::Rect::of(0, 0, stage.stageWidth(), stage.stageHeight())};
+    if (!areas.empty()) {
       cairo_t* cr = cairo_create(surface);
-      renderer.draw_area(cr, stage, scale, area);
+      for (const platform::Rect& area : areas) renderer.draw_area(cr, stage, scale, area);
       drawn = true;
       cairo_destroy(cr);
       cairo_surface_flush(surface);
@@ -108,6 +113,39 @@ struct Meter {
   }
 };
 
+std::vector<std::string> game_args(int level, const std::string& server_url) {
+  std::string script = std::string(FAIRY_BENCH_DIR) + "/level" + std::to_string(level) + ".scn";
+  return {"frames_bench", "--headless", "--script", script, "--server", server_url, "--test-nickname", "tester"};
+}
+
+int run_game(std::vector<std::string> args, const platform::GameHooks& hooks) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return platform::run_app(int(argv.size()), argv.data(), hooks);
+}
+
+// The level's script as a headless run plays it, nothing drawn.
+int time_headless(int level, const std::string& server_url) {
+  int64_t virtual_us = 0;
+  platform::GameHooks hooks;
+  hooks.build = [&virtual_us](platform::Stage& stage, platform::Library& library, const platform::LaunchOptions& o) {
+    platform::GameRoot g = shell::build_game(stage, library, o);
+    auto shutdown = g.shutdown;
+    g.shutdown = [shutdown, &virtual_us, &stage] {
+      virtual_us = stage.nowMicros();
+      if (shutdown) shutdown();
+    };
+    return g;
+  };
+  auto t0 = Clock::now();
+  int status = run_game(game_args(level, server_url), hooks);
+  double wall = ms_since(t0) / 1000.0;
+  std::printf("speed level=%d virtual_s=%.1f wall_s=%.3f times=%.0f\n", level, double(virtual_us) / 1e6, wall,
+              double(virtual_us) / 1e6 / wall);
+  std::fflush(stdout);
+  return status;
+}
+
 // One level at one size, in this process; returns the run's status.
 int play(int level, Size size, const std::string& server_url) {
   Meter meter(size);
@@ -119,12 +157,7 @@ int play(int level, Size size, const std::string& server_url) {
     stage.afterFrame = [&meter, &stage] { meter.frame(stage); };
     return g;
   };
-  std::string script = std::string(FAIRY_BENCH_DIR) + "/level" + std::to_string(level) + ".scn";
-  std::vector<std::string> args = {"frames_bench", "--headless", "--script", script, "--server", server_url,
-                                   "--test-nickname", "tester"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  int status = platform::run_app(int(argv.size()), argv.data(), hooks);
+  int status = run_game(game_args(level, server_url), hooks);
   meter.report(level);
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
@@ -164,21 +197,23 @@ int main(int argc, char** argv) {
   }
   std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
   int failures = 0;
+  // Each run in a process of its own.
+  auto in_child = [&failures](const std::string& what, const std::function<int()>& run) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(run());
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+      std::printf("%s failed (status %d)\n", what.c_str(), st);
+      ++failures;
+    }
+  };
   for (Size size : {Size{800, 480}, Size{1600, 960}}) {
     floor_line(size);
-    for (int level : levels) {
-      pid_t pid = fork();
-      if (pid == 0) {
-        _exit(play(level, size, url));
-      }
-      int st = 0;
-      waitpid(pid, &st, 0);
-      if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
-        std::printf("level=%d size=%dx%d failed (status %d)\n", level, size.w, size.h, st);
-        ++failures;
-      }
-    }
+    for (int level : levels)
+      in_child("level=" + std::to_string(level), [&] { return play(level, size, url); });
   }
+  for (int level : levels) in_child("speed level=" + std::to_string(level), [&] { return time_headless(level, url); });
   server.stop();
   std::filesystem::remove_all(dir);
   return failures ? 1 : 0;

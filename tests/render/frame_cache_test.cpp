@@ -30,18 +30,21 @@ class Screen {
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
-  void draw(Renderer& r, const Stage& st, const Rect* area = nullptr) {
+  void draw(Renderer& r, const Stage& st, const std::vector<Rect>* areas = nullptr) {
     cairo_t* cr = cairo_create(surface_);
-    if (area) r.draw_area(cr, st, scale_, *area);
-    else r.draw(cr, st, scale_);
+    if (areas) {
+      for (const Rect& a : *areas) r.draw_area(cr, st, scale_, a);
+    } else {
+      r.draw(cr, st, scale_);
+    }
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
   }
   // Draws what changed; false when nothing did.
   bool update(Renderer& r, const Stage& st) {
-    Rect area = r.changed_area(st, scale_);
-    if (area.valid) draw(r, st, &area);
-    return area.valid;
+    std::vector<Rect> areas = r.changed_areas(st, scale_);
+    if (!areas.empty()) draw(r, st, &areas);
+    return !areas.empty();
   }
   std::vector<uint32_t> pixels() const {
     std::vector<uint32_t> out(size_t(w_) * size_t(h_));
