@@ -442,11 +442,10 @@ struct Renderer::Impl {
   // rounded first (see snap_linear), so the bitmap is the art at exactly m.
   Bitmap* bitmap_for(const Graphics& g, ArtEntry& e, const cairo_matrix_t& m) {
     if (!e.bounds.valid) return nullptr;
-    for (Bitmap& b : e.bitmaps)
-      if (b.a == m.xx && b.b == m.yx && b.c == m.xy && b.d == m.yy) {
-        b.used = draws;
-        return &b;
-      }
+    if (Bitmap* kept = find_bitmap(e, m)) {
+      kept->used = draws;
+      return kept;
+    }
     Rect r = grown(e.bounds, 2);  // strokes' hairlines and antialiasing
     double xs[4], ys[4];
     double cx[4] = {r.x, r.right(), r.x, r.right()}, cy[4] = {r.y, r.y, r.bottom(), r.bottom()};
@@ -479,12 +478,11 @@ struct Renderer::Impl {
                                      [](const Bitmap& p, const Bitmap& q) { return p.used < q.used; });
       bitmap_bytes -= oldest->bytes();
       *oldest = std::move(b);
-      if (bitmap_bytes > kBitmapBudgetBytes) trim_bitmaps();
-      return find_bitmap(e, m);
+    } else {
+      e.bitmaps.push_back(std::move(b));
     }
-    e.bitmaps.push_back(std::move(b));
     if (bitmap_bytes > kBitmapBudgetBytes) trim_bitmaps();
-    return find_bitmap(e, m);
+    return find_bitmap(e, m);  // the trim may have moved it
   }
 
   static Bitmap* find_bitmap(ArtEntry& e, const cairo_matrix_t& m) {
