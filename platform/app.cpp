@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/scenario.h"
 #include "platform/stage.h"
+#include "platform/stop_signals.h"
 
 #ifdef FAIRY_HAVE_RENDER
 #include "platform/render.h"
@@ -58,11 +59,9 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
     std::fputs(launch_usage(program).c_str(), stdout);
     return 0;
   }
-  if (opts.headless) {
-    // No sound device and no display in a headless run; SDL's dummy drivers need neither.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-  }
+  // A headless run opens no window and no sound device, so nothing else
+  // handles these signals there.
+  if (opts.headless) catch_stop_signals();
 
   if (std::string why = unreadable_assets(opts.assets); !why.empty()) {
     std::fprintf(stderr, "%s: the assets folder '%s' is missing or unreadable (%s); give it with --assets DIR\n",
@@ -99,8 +98,13 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
     // The clock stands still while a server request is out, so a run does not
     // depend on how fast the server answers.
     stage.setHoldForWork(true);
-    ScenarioTarget target{&stage, game.root, game.fields, game.scene, [] { return g_ending; }};
+    ScenarioTarget target{&stage, game.root, game.fields, game.scene,
+                          [] { return g_ending || stop_signal() != 0; }};
     status = run_scenario_file(opts.script, target, std::cout, std::cerr).status;
+    if (int sig = stop_signal()) {
+      std::fprintf(stderr, "%s: stopped by signal %d\n", program.c_str(), sig);
+      status = 128 + sig;
+    }
   } else {
 #ifdef FAIRY_HAVE_WINDOW
     Window window;

@@ -5,45 +5,21 @@
 namespace platform {
 namespace {
 
-// Flattens a path into polygons (one per sub-path) for the point test.
-std::vector<std::vector<Point>> flatten(const std::vector<PathOp>& path) {
-  std::vector<std::vector<Point>> polys;
-  Point cur;
-  for (const auto& op : path) {
-    switch (op.kind) {
-      case PathOp::Kind::Move:
-        polys.push_back({op.p1});
-        cur = op.p1;
-        break;
-      case PathOp::Kind::Line:
-        if (polys.empty()) polys.push_back({cur});
-        polys.back().push_back(op.p1);
-        cur = op.p1;
-        break;
-      case PathOp::Kind::Curve: {
-        if (polys.empty()) polys.push_back({cur});
-        const int steps = 16;
-        for (int i = 1; i <= steps; ++i) {
-          double t = double(i) / steps, u = 1 - t;
-          double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-          polys.back().push_back({b0 * cur.x + b1 * op.p1.x + b2 * op.p2.x + b3 * op.p3.x,
-                                  b0 * cur.y + b1 * op.p1.y + b2 * op.p2.y + b3 * op.p3.y});
-        }
-        cur = op.p3;
-        break;
-      }
-      case PathOp::Kind::Close:
-        if (!polys.empty() && !polys.back().empty()) cur = polys.back().front();
-        break;
-    }
-  }
-  return polys;
+constexpr int kCurveSteps = 16;
+
+bool same_point(Point a, Point b) { return a.x == b.x && a.y == b.y; }
+
+bool same_op(const PathOp& a, const PathOp& b) {
+  return a.kind == b.kind && same_point(a.p1, b.p1) && same_point(a.p2, b.p2) && same_point(a.p3, b.p3);
 }
 
-// Non-zero winding, the rule the renderer fills with.
-int winding(const std::vector<Point>& poly, Point p) {
+bool same_rect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool finite_point(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Non-zero winding, the rule the renderer fills with; the last point joins the first.
+int winding(const Point* poly, size_t n, Point p) {
   int w = 0;
-  size_t n = poly.size();
   for (size_t i = 0; i < n; ++i) {
     Point a = poly[i], b = poly[(i + 1) % n];
     if (a.y <= p.y) {
@@ -101,30 +77,119 @@ Rect Graphics::bounds() const {
   return r;
 }
 
-bool Graphics::contains(Point p) const {
-  for (const auto& s : shapes) {
-    Rect box = Rect::of(s.box.x, s.box.y, s.box.w, s.box.h);
+bool Graphics::outline_current() const {
+  if (!hit_made_ || hit_shapes_.size() != shapes.size()) return false;
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    const Shape& s = shapes[i];
+    const HitShape& h = hit_shapes_[i];
     double grow = s.stroke.visible() ? s.stroke_width / 2 : 0;
-    Rect outer = Rect::of(box.x - grow, box.y - grow, box.w + 2 * grow, box.h + 2 * grow);
-    switch (s.kind) {
-      case Shape::Kind::Rect:
-      case Shape::Kind::Image:
-        if (outer.contains(p)) return true;
-        break;
-      case Shape::Kind::RoundRect:
-        if (in_round_rect(outer, s.radius + grow, p)) return true;
-        break;
-      case Shape::Kind::Ellipse:
-        if (in_ellipse(outer, p)) return true;
-        break;
-      case Shape::Kind::Path: {
-        int w = 0;
-        for (const auto& poly : flatten(s.path)) w += winding(poly, p);
-        if (w != 0) return true;
-        break;
+    if (s.kind != h.kind || !same_rect(s.box, h.box) || s.radius != h.radius || grow != h.grow ||
+        s.path.size() != h.op_count)
+      return false;
+    for (size_t k = 0; k < h.op_count; ++k)
+      if (!same_op(s.path[k], hit_ops_[h.ops + k])) return false;
+  }
+  return true;
+}
+
+// Flattens each path into polygons (one per sub-path) and puts a box around
+// every point that a shape's test can accept.
+void Graphics::make_outline() const {
+  hit_shapes_.clear();
+  hit_ops_.clear();
+  hit_polys_.clear();
+  hit_points_.clear();
+  hit_box_ = Rect{};
+  auto take = [this](const Rect& r) {
+    if (r.w >= 0 && r.h >= 0 && std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.right()) &&
+        std::isfinite(r.bottom()))
+      hit_box_ = hit_box_.united(r);
+  };
+  auto add_point = [this](Point q) {
+    hit_points_.push_back(q);
+    ++hit_polys_.back().count;
+  };
+  auto open_poly = [&](Point at) {
+    hit_polys_.push_back(Poly{hit_points_.size(), 0});
+    add_point(at);
+  };
+  for (const Shape& s : shapes) {
+    HitShape h;
+    h.kind = s.kind;
+    h.box = Rect::of(s.box.x, s.box.y, s.box.w, s.box.h);
+    h.radius = s.radius;
+    h.grow = s.stroke.visible() ? s.stroke_width / 2 : 0;
+    h.outer = Rect::of(h.box.x - h.grow, h.box.y - h.grow, h.box.w + 2 * h.grow, h.box.h + 2 * h.grow);
+    h.ops = hit_ops_.size();
+    h.op_count = s.path.size();
+    hit_ops_.insert(hit_ops_.end(), s.path.begin(), s.path.end());
+    h.polys = hit_polys_.size();
+    if (s.kind != Shape::Kind::Path) {
+      take(h.outer);
+    } else {
+      Point cur;
+      for (const PathOp& op : s.path) {
+        switch (op.kind) {
+          case PathOp::Kind::Move:
+            open_poly(op.p1);
+            cur = op.p1;
+            break;
+          case PathOp::Kind::Line:
+            if (hit_polys_.size() == h.polys) open_poly(cur);  // a path that starts without a move
+            add_point(op.p1);
+            cur = op.p1;
+            break;
+          case PathOp::Kind::Curve:
+            if (hit_polys_.size() == h.polys) open_poly(cur);
+            for (int i = 1; i <= kCurveSteps; ++i) {
+              double t = double(i) / kCurveSteps, u = 1 - t;
+              double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+              add_point({b0 * cur.x + b1 * op.p1.x + b2 * op.p2.x + b3 * op.p3.x,
+                         b0 * cur.y + b1 * op.p1.y + b2 * op.p2.y + b3 * op.p3.y});
+            }
+            cur = op.p3;
+            break;
+          case PathOp::Kind::Close:
+            if (hit_polys_.size() > h.polys && hit_polys_.back().count > 0)
+              cur = hit_points_[hit_polys_.back().first];
+            break;
+        }
       }
+      // An edge with a point that is not finite never counts in the winding.
+      for (size_t i = h.polys < hit_polys_.size() ? hit_polys_[h.polys].first : hit_points_.size();
+           i < hit_points_.size(); ++i)
+        if (finite_point(hit_points_[i])) take(Rect::of(hit_points_[i].x, hit_points_[i].y, 0, 0));
+    }
+    h.poly_count = hit_polys_.size() - h.polys;
+    hit_shapes_.push_back(h);
+  }
+  hit_made_ = true;
+}
+
+bool Graphics::shape_contains(const HitShape& h, Point p) const {
+  switch (h.kind) {
+    case Shape::Kind::Rect:
+    case Shape::Kind::Image:
+      return h.outer.contains(p);
+    case Shape::Kind::RoundRect:
+      return in_round_rect(h.outer, h.radius + h.grow, p);
+    case Shape::Kind::Ellipse:
+      return in_ellipse(h.outer, p);
+    case Shape::Kind::Path: {
+      int w = 0;
+      for (size_t i = h.polys; i < h.polys + h.poly_count; ++i)
+        w += winding(hit_points_.data() + hit_polys_[i].first, hit_polys_[i].count, p);
+      return w != 0;
     }
   }
+  return false;
+}
+
+bool Graphics::contains(Point p) const {
+  if (!outline_current()) make_outline();
+  if (!hit_box_.contains(p)) return false;
+  for (const HitShape& h : hit_shapes_)
+    if (shape_contains(h, p)) return true;
   return false;
 }
 

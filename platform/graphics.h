@@ -67,7 +67,36 @@ class Graphics {
   // The union of every shape, strokes included.
   Rect bounds() const;
   // True when p lies inside a filled shape (or on a stroke), on its exact outline.
+  // Pointer moves ask this of many objects at once, so it allocates nothing:
+  // the outline (paths flattened into polygons) and a box around everything
+  // that can be hit are kept, and made again only once the shapes change.
   bool contains(Point p) const;
+
+ private:
+  // What the point test reads of one shape; compared with `shapes` on every
+  // test, so a change to the shapes is always seen.
+  struct HitShape {
+    Shape::Kind kind = Shape::Kind::Rect;
+    Rect box;          // as the shape has it
+    Rect outer;        // the box grown by half a visible stroke
+    double radius = 0;
+    double grow = 0;
+    size_t ops = 0, op_count = 0;      // the shape's path in `hit_ops_`
+    size_t polys = 0, poly_count = 0;  // its polygons in `hit_polys_`
+  };
+  struct Poly {
+    size_t first = 0, count = 0;  // points in `hit_points_`
+  };
+  bool outline_current() const;
+  void make_outline() const;
+  bool shape_contains(const HitShape& h, Point p) const;
+
+  mutable std::vector<HitShape> hit_shapes_;
+  mutable std::vector<PathOp> hit_ops_;
+  mutable std::vector<Poly> hit_polys_;
+  mutable std::vector<Point> hit_points_;
+  mutable Rect hit_box_;  // invalid: nothing can be hit
+  mutable bool hit_made_ = false;
 };
 
 using GraphicsPtr = std::shared_ptr<const Graphics>;

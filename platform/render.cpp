@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -27,10 +28,17 @@ std::string& asset_dir_setting() {
 constexpr uint64_t kSweepEvery = 64;
 constexpr uint64_t kKeepDraws = 600;
 // Art of at most this many device pixels is kept as a bitmap per transform;
-// larger art is drawn as vectors every frame. A tweened scale or rotation makes
-// a new bitmap each frame, so an art keeps only its last few.
+// larger art is drawn as vectors every frame. An art shown at many transforms
+// at once (stars, a tween's steps) keeps a bitmap for each, up to a bound, so a
+// tween that goes on and on cannot fill the budget alone.
 constexpr double kMaxBitmapPixels = 2048.0 * 1280.0;
-constexpr size_t kBitmapsPerArt = 4;
+constexpr size_t kBitmapsPerArt = 32;
+// The linear part of a bitmap's transform is rounded to this grid (far below a
+// pixel even across the largest bitmap), so that the products of scales and
+// rotations down the tree, and tweens, give the same transform again.
+constexpr double kLinearGrid = 4096;
+// A frame's changes are drawn as at most this many separate areas.
+constexpr size_t kMaxAreas = 8;
 constexpr size_t kBitmapBudgetBytes = size_t(96) << 20;
 // Empty space between a text field's box and its text, as on the Flash stage.
 constexpr double kGutter = 2;
@@ -191,6 +199,65 @@ struct LayoutEntry {
   uint64_t used = 0;
 };
 
+void snap_linear(cairo_matrix_t& m) {
+  for (double* v : {&m.xx, &m.yx, &m.xy, &m.yy}) *v = std::round(*v * kLinearGrid) / kLinearGrid;
+}
+
+// What decides an object's pixels, as one drawing of the stage saw it: where it
+// lands, how faded, its art and, for a text field, everything its text shows.
+// Two drawings that see the same list give the same pixels.
+struct Seen {
+  Matrix m;
+  double alpha = 1;
+  const Graphics* art = nullptr;
+  uint64_t text = 0;  // a digest of the field's text and look; 0 for other objects
+};
+static_assert(sizeof(Seen) == 9 * 8, "Seen is compared as bytes: no padding");
+
+struct Digest {
+  uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, size_t n) {
+    auto* c = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void add(const T& v) { bytes(&v, sizeof v); }
+  void add(const std::string& s) {
+    add(s.size());
+    bytes(s.data(), s.size());
+  }
+  void add(const Paint& p) {
+    add(p.kind);
+    add(p.color);
+    for (const GradientStop& st : p.stops) {
+      add(st.offset);
+      add(st.color);
+    }
+    add(p.p0);
+    add(p.p1);
+    add(p.r1);
+  }
+};
+
+uint64_t text_digest(const TextField& f, bool focused) {
+  Digest d;
+  d.add(f.text());
+  d.add(f.displayAsPassword);
+  d.add(f.format.font);
+  d.add(f.format.size);
+  d.add(f.format.color);
+  d.add(f.format.bold);
+  d.add(f.format.align);
+  d.add(f.boxWidth);
+  d.add(f.boxHeight);
+  d.add(f.multiline);
+  d.add(f.wordWrap);
+  d.add(f.background);
+  d.add(f.border);
+  d.add(f.type() == TextField::Type::Input && focused);
+  return d.h | 1;  // never 0
+}
+
 bool same_owner(const std::weak_ptr<const Graphics>& w, const GraphicsPtr& g) {
   return !w.expired() && !w.owner_before(g) && !g.owner_before(w);
 }
@@ -210,6 +277,13 @@ struct Renderer::Impl {
   uint64_t draws = 0;
   size_t bitmap_bytes = 0;
   const TextField* focus = nullptr;
+  // The last drawing as it saw the stage; its art is held so that no new art
+  // can come at the address of art it saw.
+  std::vector<Seen> drawn, seeing;
+  std::vector<GraphicsPtr> drawn_art, seeing_art;
+  std::vector<Rect> drawn_box, seeing_box;  // where each seen object may put pixels, stage coordinates
+  double drawn_scale = 0, drawn_w = 0, drawn_h = 0;
+  Rect seen_stage;
 
   Impl() {
     make_scratch();
@@ -364,14 +438,14 @@ struct Renderer::Impl {
   }
 
   // The art's bitmap for the linear part of m, made when missing; null when
-  // the art is too big (or unbounded) to keep as pixels.
+  // the art is too big (or unbounded) to keep as pixels. m's linear part is
+  // rounded first (see snap_linear), so the bitmap is the art at exactly m.
   Bitmap* bitmap_for(const Graphics& g, ArtEntry& e, const cairo_matrix_t& m) {
     if (!e.bounds.valid) return nullptr;
-    for (Bitmap& b : e.bitmaps)
-      if (b.a == m.xx && b.b == m.yx && b.c == m.xy && b.d == m.yy) {
-        b.used = draws;
-        return &b;
-      }
+    if (Bitmap* kept = find_bitmap(e, m)) {
+      kept->used = draws;
+      return kept;
+    }
     Rect r = grown(e.bounds, 2);  // strokes' hairlines and antialiasing
     double xs[4], ys[4];
     double cx[4] = {r.x, r.right(), r.x, r.right()}, cy[4] = {r.y, r.y, r.bottom(), r.bottom()};
@@ -403,29 +477,44 @@ struct Renderer::Impl {
       auto oldest = std::min_element(e.bitmaps.begin(), e.bitmaps.end(),
                                      [](const Bitmap& p, const Bitmap& q) { return p.used < q.used; });
       bitmap_bytes -= oldest->bytes();
-      e.bitmaps.erase(oldest);
+      *oldest = std::move(b);
+    } else {
+      e.bitmaps.push_back(std::move(b));
     }
-    e.bitmaps.push_back(std::move(b));
     if (bitmap_bytes > kBitmapBudgetBytes) trim_bitmaps();
-    return &e.bitmaps.back();
+    return find_bitmap(e, m);  // the trim may have moved it
   }
 
-  // Frees the least recently used bitmaps until a quarter of the budget is
-  // free, sparing those of the frame being drawn.
+  static Bitmap* find_bitmap(ArtEntry& e, const cairo_matrix_t& m) {
+    for (Bitmap& b : e.bitmaps)
+      if (b.a == m.xx && b.b == m.yx && b.c == m.xy && b.d == m.yy) return &b;
+    return nullptr;
+  }
+
+  // Frees the least recently used bitmaps of every art until a quarter of the
+  // budget is free, sparing those of the frame being drawn.
   void trim_bitmaps() {
-    while (bitmap_bytes > kBitmapBudgetBytes / 4 * 3) {
-      Bitmap* oldest = nullptr;
-      ArtEntry* owner = nullptr;
-      for (auto& [key, entry] : art)
-        for (Bitmap& b : entry.bitmaps)
-          if (b.used != draws && (!oldest || b.used < oldest->used)) {
-            oldest = &b;
-            owner = &entry;
-          }
-      if (!oldest) return;
-      bitmap_bytes -= oldest->bytes();
-      owner->bitmaps.erase(owner->bitmaps.begin() + (oldest - owner->bitmaps.data()));
+    struct Old {
+      uint64_t used;
+      ArtEntry* entry;
+      size_t index;
+    };
+    std::vector<Old> all;
+    for (auto& [key, entry] : art)
+      for (size_t i = 0; i < entry.bitmaps.size(); ++i)
+        if (entry.bitmaps[i].used != draws) all.push_back({entry.bitmaps[i].used, &entry, i});
+    std::sort(all.begin(), all.end(), [](const Old& p, const Old& q) { return p.used < q.used; });
+    std::vector<ArtEntry*> touched;
+    for (const Old& o : all) {
+      if (bitmap_bytes <= kBitmapBudgetBytes / 4 * 3) break;
+      Bitmap& b = o.entry->bitmaps[o.index];
+      bitmap_bytes -= b.bytes();
+      b.pixels.reset();
+      touched.push_back(o.entry);
     }
+    for (ArtEntry* e : touched)
+      e->bitmaps.erase(std::remove_if(e->bitmaps.begin(), e->bitmaps.end(), [](const Bitmap& b) { return !b.pixels; }),
+                       e->bitmaps.end());
   }
 
   void draw_art(cairo_t* cr, const GraphicsPtr& g, double alpha) {
@@ -437,6 +526,7 @@ struct Renderer::Impl {
     }
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
+    snap_linear(m);
     double ox = std::round(m.x0), oy = std::round(m.y0);
     if (Bitmap* b = std::abs(ox) < 1e6 && std::abs(oy) < 1e6 ? bitmap_for(*g, e, m) : nullptr) {
       // Whole pixels: the art moves without being drawn again.
@@ -500,6 +590,95 @@ struct Renderer::Impl {
     cairo_restore(cr);
   }
 
+  // Where content with these own bounds, placed by m, may put pixels (stage
+  // coordinates; the whole stage when that cannot be told); invalid when it
+  // lies wholly off the stage.
+  Rect reach(const Matrix& m, const Rect& own) const {
+    if (!own.valid || !finite_rect(own)) return seen_stage;
+    Rect r = m.apply(grown(own, 2));
+    if (!finite_rect(r)) return seen_stage;
+    return r.intersects(seen_stage) ? r : Rect{};
+  }
+
+  // The objects whose own content the drawing may put on the stage, in its
+  // order (the same skips as draw_object). Objects that draw nothing of their
+  // own (containers) and content wholly off the stage change no pixel.
+  void see(const DisplayObject& o, const Matrix& parent, double alpha, const TextField* focused) {
+    if (!o.visible) return;
+    double a = std::min(alpha * o.alpha, 1.0);
+    if (!(a > 0)) return;
+    Matrix m = parent * o.matrix();
+    auto* field = dynamic_cast<const TextField*>(&o);
+    Rect box = o.art ? reach(m, entry_for(o.art).bounds) : Rect{};
+    if (field) box = box.united(reach(m, Rect::of(0, 0, field->boxWidth, field->boxHeight)));
+    if (box.valid) {
+      seeing.push_back(Seen{m, a, o.art.get(), field ? text_digest(*field, field == focused) : 0});
+      seeing_box.push_back(box);
+      if (o.art) seeing_art.push_back(o.art);
+    }
+    for (const DisplayPtr& child : o.children())
+      if (child) see(*child, m, a, focused);
+  }
+
+  void see_stage(const Stage& stage) {
+    seeing.clear();
+    seeing_art.clear();
+    seeing_box.clear();
+    seen_stage = Rect::of(0, 0, stage.stageWidth(), stage.stageHeight());
+    if (stage.top()) see(*stage.top(), Matrix{}, 1.0, stage.focus());
+  }
+
+  // Where the last drawing and what is seen now differ: nowhere (empty), or
+  // stage areas that hold every difference. When the same objects are seen in
+  // the same order, the pixels outside the places of those that changed
+  // (where they were and where they are) are made of the same layers and stay
+  // as they are.
+  std::vector<Rect> differences(const Stage& stage, double scale) const {
+    if (drawn_scale != scale || drawn_w != stage.stageWidth() || drawn_h != stage.stageHeight() ||
+        drawn.size() != seeing.size())
+      return {seen_stage};
+    std::vector<Rect> areas;
+    for (size_t i = 0; i < drawn.size(); ++i)
+      if (std::memcmp(&drawn[i], &seeing[i], sizeof(Seen)) != 0) {
+        add_area(areas, drawn_box[i]);
+        add_area(areas, seeing_box[i]);
+      }
+    // Each area is a walk of the whole tree: past a few, one area serves better.
+    double total = 0;
+    for (const Rect& r : areas) total += r.w * r.h;
+    if (areas.size() > kMaxAreas || total > 0.5 * seen_stage.w * seen_stage.h) {
+      Rect all;
+      for (const Rect& r : areas) all = all.united(r);
+      areas.assign(1, all);
+    }
+    return areas;
+  }
+
+  // Adds r, merged with every area it meets or nearly meets (pixels are
+  // rounded out around each area).
+  static void add_area(std::vector<Rect>& areas, Rect r) {
+    for (size_t i = 0; i < areas.size();) {
+      if (grown(areas[i], 4).intersects(r)) {
+        r = r.united(areas[i]);
+        areas.erase(areas.begin() + std::ptrdiff_t(i));
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    areas.push_back(r);
+  }
+
+  void remember_drawn(const Stage& stage, double scale) {
+    see_stage(stage);
+    drawn.swap(seeing);
+    drawn_art.swap(seeing_art);
+    drawn_box.swap(seeing_box);
+    drawn_scale = scale;
+    drawn_w = stage.stageWidth();
+    drawn_h = stage.stageHeight();
+  }
+
   void sweep() {
     for (auto it = art.begin(); it != art.end();) {
       if (!it->second.owner.expired() && draws - it->second.used <= kKeepDraws) {
@@ -519,13 +698,39 @@ Renderer::~Renderer() = default;
 
 void Renderer::set_asset_dir(const std::string& dir) { impl_->assets = dir; }
 
+namespace {
+
+// Clips cr to the area (user coordinates) rounded out to whole device pixels
+// and 2 more (bitmaps snap to whole pixels): inside it every pixel is drawn
+// exactly as a drawing of the whole stage draws it.
+void clip_to_pixels(cairo_t* cr, const Rect& area) {
+  double x0 = area.x, y0 = area.y, x1 = area.right(), y1 = area.bottom();
+  cairo_user_to_device(cr, &x0, &y0);
+  cairo_user_to_device(cr, &x1, &y1);
+  double l = std::floor(std::min(x0, x1)) - 2, t = std::floor(std::min(y0, y1)) - 2;
+  double r = std::ceil(std::max(x0, x1)) + 2, b = std::ceil(std::max(y0, y1)) + 2;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, l, t, r - l, b - t);
+  cairo_set_matrix(cr, &m);
+  cairo_clip(cr);
+}
+
+}  // namespace
+
 void Renderer::draw(cairo_t* cr, const Stage& stage, double scale) {
+  draw_area(cr, stage, scale, Rect::of(0, 0, stage.stageWidth(), stage.stageHeight()));
+}
+
+void Renderer::draw_area(cairo_t* cr, const Stage& stage, double scale, const Rect& area) {
   if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || !(scale > 0) || !std::isfinite(scale)) return;
   Impl& s = *impl_;
   ++s.draws;
   s.focus = stage.focus();
   cairo_save(cr);
   cairo_scale(cr, scale, scale);
+  if (area.valid && finite_rect(area)) clip_to_pixels(cr, area);
   cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
   cairo_clip(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -534,9 +739,17 @@ void Renderer::draw(cairo_t* cr, const Stage& stage, double scale) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   if (stage.top()) s.draw_object(cr, *stage.top(), 1.0);
   cairo_restore(cr);
+  s.remember_drawn(stage, scale);
   s.focus = nullptr;
   if (s.draws % kSweepEvery == 0) s.sweep();
 }
+
+std::vector<Rect> Renderer::changed_areas(const Stage& stage, double scale) {
+  impl_->see_stage(stage);
+  return impl_->differences(stage, scale);
+}
+
+bool Renderer::changed(const Stage& stage, double scale) { return !changed_areas(stage, scale).empty(); }
 
 TextMetrics Renderer::measure(const TextField& field) {
   LayoutEntry& e = impl_->layout_for(field);

@@ -14,11 +14,18 @@
 // pixels never depend on what was cached. Art too big for a bitmap is drawn as
 // vectors. A text field keeps its pango layout; an image file is loaded once.
 // Entries not used for a while are freed, bitmaps within a memory budget.
+//
+// Each drawing also notes what it saw: for every object that puts content of
+// its own on the stage, its place, fade, art and text. Seeing the same again
+// means the same pixels, so a frame like the last one need not be drawn at
+// all, and one where only some objects changed needs drawing only where they
+// were and are (changed_areas, draw_area).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -55,6 +62,17 @@ class Renderer {
   // list. The stage's top-left lands on cr's current origin; one stage unit is
   // `scale` units of cr.
   void draw(cairo_t* cr, const Stage& stage, double scale);
+  // The same, but only `area` of the stage (stage coordinates, rounded out to
+  // whole pixels of cr's target and 2 more) over what the target holds: the
+  // rest of it must still hold this renderer's last drawing.
+  void draw_area(cairo_t* cr, const Stage& stage, double scale, const Rect& area);
+
+  // What drawing the stage now at `scale` would change since the last draw:
+  // nothing when nothing on it moved, changed, came or went (the same pixels),
+  // otherwise stage areas that hold every pixel that may differ; drawing each
+  // with draw_area brings the target up to date.
+  std::vector<Rect> changed_areas(const Stage& stage, double scale);
+  bool changed(const Stage& stage, double scale);
 
   TextMetrics measure(const TextField& field);
 

@@ -11,6 +11,7 @@ add_library(fairy_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/launch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scenario.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stop_signals.cpp
 )
 target_link_libraries(fairy_app PUBLIC fairy_library)
 target_compile_definitions(fairy_app PRIVATE FAIRY_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")

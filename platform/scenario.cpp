@@ -420,7 +420,20 @@ class Runner {
     return r.valid ? r.centre() : o->localToGlobal(Point{0, 0});
   }
 
-  void one_frame() { t_.stage->advanceBy(1000.0 / std::max(1.0, t_.stage->frameRate())); }
+  void one_frame() { wait(1000.0 / std::max(1.0, t_.stage->frameRate())); }
+
+  bool ended() const { return t_.ended && t_.ended(); }
+
+  // Moves the clock event by event, so that a run which ends meanwhile (the
+  // game quit, a stop signal) stops at once.
+  void wait(double ms) {
+    Stage& s = *t_.stage;
+    const int64_t until = s.nowMicros() + int64_t(ms * 1000.0 + 0.5);
+    while (!ended()) {
+      s.advanceTo(std::min(std::max(s.nextDueMicros(), s.nowMicros()), until));
+      if (s.nowMicros() >= until) break;
+    }
+  }
 
   // Returns the failure message, or "" when the command ran.
   std::string run(const Command& c) {
@@ -475,7 +488,7 @@ class Runner {
         s.textInput(c.text);
         break;
       }
-      case Cmd::Wait: s.advanceBy(c.ms); break;
+      case Cmd::Wait: wait(c.ms); break;
       case Cmd::Expect: {
         Val a = value(c.expr.lhs), b = value(c.expr.rhs);
         if (!compare(a, c.expr.op, b))
@@ -483,7 +496,7 @@ class Runner {
         break;
       }
       case Cmd::Until: return until(c);
-      case Cmd::Print: out_ << show(value(c.value)) << '\n'; break;
+      case Cmd::Print: out_ << show(value(c.value)) << std::endl; break;  // seen at once by a watcher
       case Cmd::Shot: {
 #ifdef FAIRY_HAVE_RENDER
         std::string why;
@@ -522,6 +535,7 @@ class Runner {
       } catch (const ScriptError& e) {
         missing = e;
       }
+      if (ended()) return "";
       if (s.nowMicros() >= deadline) {
         if (missing) throw *missing;
         return "until timed out after " + num_to_text(c.ms) + " ms: " + c.expr.source + " (left " +
@@ -586,7 +600,7 @@ ScenarioResult run_scenario(std::string_view script, const std::string& source, 
         out.flush();
         return finish(1, c.line, failed);
       }
-      if (target.ended && target.ended()) break;
+      if (runner.ended()) break;
     } catch (const ScriptError& e) {
       out.flush();
       return finish(2, c.line, e.what);

@@ -29,6 +29,7 @@ struct SoundMixer : std::enable_shared_from_this<SoundMixer> {
   std::map<std::string, PlayRecord, std::less<>> record;
 
   explicit SoundMixer(std::string dir, AudioOutput output) : folder(std::move(dir)) {
+    if (output == AudioOutput::none) return;
     if (g_device_taken) {
       std::fprintf(stderr, "sound: the audio device is already in use by another sound library; this one stays silent\n");
       return;

@@ -10,8 +10,9 @@
 //
 // Nothing here can stop the game. If the device cannot be opened, one line on
 // stderr says so and every call is a no-op. A missing or broken file is named
-// once on stderr and then plays as silence. SDL_AUDIODRIVER is respected;
-// headless runs use SDL's "dummy" driver, which needs no audio device.
+// once on stderr and then plays as silence. SDL_AUDIODRIVER is respected.
+// A headless run of the game opens nothing at all (AudioOutput::none); tests
+// of the mixer itself use SDL's "dummy" driver, which needs no audio device.
 //
 // Every request to play is kept in a small record (plays and last loop count
 // per name), heard or not, so tests and headless runs can see what the game
@@ -73,6 +74,7 @@ struct PlayRecord {
 enum class AudioOutput {
   device,    // the system's audio (or whatever SDL_AUDIODRIVER names)
   headless,  // SDL's "dummy" driver unless SDL_AUDIODRIVER names another
+  none,      // no device, no mixer and no audio thread: every play is recorded and silent
 };
 
 // The folder the build writes the game's sounds to.

@@ -140,6 +140,51 @@ struct Window::Impl {
     }
     return true;
   }
+
+  // Draws the stage (only `areas` of it, when given and the surface still
+  // holds the last drawing) and shows it.
+  void show(const Stage& stage, const std::vector<Rect>* areas) {
+    if (!sdl_renderer) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    bool part = areas && texture && surface && w == out_w && h == out_h;
+    if (!ensure_target(w, h)) return;
+    cairo_t* cr = cairo_create(surface);
+    Letterbox b = fit_stage(w, h, stage.stageWidth(), stage.stageHeight());
+    if (!part) {
+      cairo_set_source_rgb(cr, 0, 0, 0);  // the bars
+      cairo_paint(cr);
+    }
+    cairo_translate(cr, b.x, b.y);
+    Rect drawn;
+    if (part) {
+      for (const Rect& a : *areas) {
+        renderer.draw_area(cr, stage, b.scale, a);
+        drawn = drawn.united(a);
+      }
+    } else {
+      renderer.draw(cr, stage, b.scale);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    // Only what was drawn goes to the texture (the renderer draws each area
+    // rounded out to whole pixels and 2 more).
+    SDL_Rect r{0, 0, w, h};
+    if (part) {
+      int l = std::max(0, int(std::floor(b.x + drawn.x * b.scale)) - 3);
+      int t = std::max(0, int(std::floor(b.y + drawn.y * b.scale)) - 3);
+      r = SDL_Rect{l, t, std::min(w, int(std::ceil(b.x + drawn.right() * b.scale)) + 3) - l,
+                   std::min(h, int(std::ceil(b.y + drawn.bottom() * b.scale)) + 3) - t};
+    }
+    if (r.w > 0 && r.h > 0) {
+      int stride = cairo_image_surface_get_stride(surface);
+      SDL_UpdateTexture(texture, &r, cairo_image_surface_get_data(surface) + r.y * stride + r.x * 4, stride);
+    }
+    SDL_RenderClear(sdl_renderer);
+    SDL_RenderCopy(sdl_renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl_renderer);
+    dirty = false;
+  }
 };
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
@@ -277,27 +322,7 @@ void Window::handle_event(Stage& stage, const SDL_Event& ev) {
   s.sync_text_input(stage);
 }
 
-void Window::present(const Stage& stage) {
-  Impl& s = *impl_;
-  if (!s.sdl_renderer) return;
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(s.sdl_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
-  if (!s.ensure_target(w, h)) return;
-  cairo_t* cr = cairo_create(s.surface);
-  cairo_set_source_rgb(cr, 0, 0, 0);  // the bars
-  cairo_paint(cr);
-  Letterbox b = fit_stage(w, h, stage.stageWidth(), stage.stageHeight());
-  cairo_translate(cr, b.x, b.y);
-  s.renderer.draw(cr, stage, b.scale);
-  cairo_destroy(cr);
-  cairo_surface_flush(s.surface);
-  SDL_UpdateTexture(s.texture, nullptr, cairo_image_surface_get_data(s.surface),
-                    cairo_image_surface_get_stride(s.surface));
-  SDL_RenderClear(s.sdl_renderer);
-  SDL_RenderCopy(s.sdl_renderer, s.texture, nullptr, nullptr);
-  SDL_RenderPresent(s.sdl_renderer);
-  s.dirty = false;
-}
+void Window::present(const Stage& stage) { impl_->show(stage, nullptr); }
 
 void Window::run(Stage& stage) {
   Impl& s = *impl_;
@@ -319,7 +344,14 @@ void Window::run(Stage& stage) {
     uint64_t frames = stage.frameCount();
     if (target > stage.nowMicros()) stage.advanceTo(target);
     if (s.quit) break;
-    if (stage.frameCount() != frames || s.dirty) present(stage);
+    // A frame that shows what the last one showed is neither drawn nor
+    // presented; one that changed is drawn only where it changed.
+    if (s.dirty) {
+      present(stage);
+    } else if (stage.frameCount() != frames) {
+      std::vector<Rect> areas = s.renderer.changed_areas(stage, s.box(&stage).scale);
+      if (!areas.empty()) s.show(stage, &areas);
+    }
     s.sync_text_input(stage);
 
     int64_t wait_us = stage.nextDueMicros() - (wall_micros() + base);

@@ -11,7 +11,8 @@
 // input is on only while an input field has the focus.
 //
 // run() moves the stage's clock with the wall clock, redraws when a frame
-// has passed and sleeps until the next thing is due.
+// has passed that changed the picture (Renderer::changed), and sleeps until
+// the next thing is due.
 #pragma once
 
 #include <algorithm>

@@ -105,7 +105,7 @@ platform::GameRoot build_game(platform::Stage& stage, platform::Library& library
   st->ads->set_drawing(st->ad_drawing.get());
   st->sounds = std::make_unique<platform::SoundLibrary>(
       platform::default_sound_folder(),
-      options.headless ? platform::AudioOutput::headless : platform::AudioOutput::device);
+      options.headless ? platform::AudioOutput::none : platform::AudioOutput::device);
 
   Services s;
   s.stage = &stage;

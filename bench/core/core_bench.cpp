@@ -1,6 +1,7 @@
-// The engine's loop under load: 500 playing clips with a hit box that follows
-// keyframes, 10 game timers of 24 ms and 40 frames a second. Reports virtual
-// seconds simulated per wall second.
+// The engine's loop under load: 100, 500 or 2000 playing clips with a hit box
+// that follows keyframes, 10 game timers of 24 ms moving a fifth of them and
+// 40 frames a second. Reports virtual seconds simulated per wall second and
+// the cost of one clip in one frame (microseconds).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,8 +39,9 @@ void BM_StageSecond(benchmark::State& state) {
   auto level = std::make_shared<Sprite>();
   stage.top()->addChild(level);
   auto tl = walk_timeline();
+  const int n = int(state.range(0));
   std::vector<std::shared_ptr<MovieClip>> clips;
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < n; ++i) {
     auto c = std::make_shared<MovieClip>(tl);
     c->x = (i % 25) * 32;
     c->y = (i / 25) * 24;
@@ -50,9 +52,9 @@ void BM_StageSecond(benchmark::State& state) {
   long hits = 0;
   for (int i = 0; i < 10; ++i) {
     auto t = Timer::create(level.get(), 24);
-    t->onTick([&clips, &hits, i] {
+    t->onTick([&clips, &hits, i, n] {
       // A game tick: move a few actors and test them against the fairy.
-      for (int k = i; k < 500; k += 50) {
+      for (int k = i; k < n; k += 50) {
         clips[size_t(k)]->x -= 1;
         hits += clips[size_t(k)]->hitTestObject(*clips[0]);
       }
@@ -68,9 +70,10 @@ void BM_StageSecond(benchmark::State& state) {
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   state.counters["virtual_s_per_wall_s"] = simulated / wall;
+  state.counters["us_per_clip_frame"] = wall * 1e6 / (simulated * 40 * n);
   benchmark::DoNotOptimize(hits);
 }
-BENCHMARK(BM_StageSecond)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageSecond)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

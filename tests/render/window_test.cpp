@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -184,4 +185,19 @@ TEST_F(WindowTest, ClosingAsksTheGame) {
   stop->start();
   window.run(stage);
   EXPECT_EQ(asked, 2) << "request_quit does not ask";
+}
+
+// SIGTERM and SIGINT to a windowed game become a close of the window: the
+// game is asked (its exiting event may cancel) and the loop ends on its yes.
+TEST_F(WindowTest, StopSignalsCloseThroughTheGame) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    int asked = 0;
+    window.may_quit = [&] { return ++asked > 1; };
+    auto send = Timer::create(nullptr, 20, 2);
+    send->onTick([sig] { raise(sig); });
+    send->start();
+    window.run(stage);
+    EXPECT_EQ(asked, 2);  // the first declined, the loop went on to the second
+  }
 }
