@@ -1,6 +1,7 @@
 // The symbol library: the drawn content of the game, one symbol per class name
 // (`pano_119`, `lumohareket_98`), read at start from assets/symbols/*.xml (the
-// format is in docs/symbols.md). Game code makes clips by class name.
+// format is in docs/symbols.md; symbol_reader.h reads it, the library keeps
+// the symbols and makes objects of them). Game code makes clips by class name.
 //
 // Behaviour is attached by registering a factory for a class name: it makes
 // the game's own subclass of MovieClip or Sprite, and the library dresses that
@@ -22,34 +23,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clip.h"
 #include "platform/display.h"
-#include "platform/text.h"
+#include "platform/symbol.h"
 
 namespace platform {
-
-// A text field as a symbol or a child describes it.
-struct TextSpec {
-  TextField::Type type = TextField::Type::Dynamic;
-  TextFormat format;
-  double w = 100, h = 24;
-  bool multiline = true, password = false;
-  int max_chars = 0;
-  std::string text;  // initial text
-};
-
-struct Symbol {
-  enum class Kind { Clip, Sprite, Button, Text };
-  Kind kind = Kind::Clip;
-  std::string class_name;
-  std::string file;  // where it was read, for messages
-  int line = 0;
-  TimelinePtr timeline;  // art, children and stops (every kind but Text)
-  TextSpec text;         // Text symbols
-  // Buttons: the caption centred on the art, as a child field named "caption".
-  bool has_caption = false;
-  TextSpec caption;
-};
 
 class Library {
  public:
