@@ -194,10 +194,18 @@ TEST_F(WindowTest, StopSignalsCloseThroughTheGame) {
     SCOPED_TRACE(sig);
     int asked = 0;
     window.may_quit = [&] { return ++asked > 1; };
-    auto send = Timer::create(nullptr, 20, 2);
-    send->onTick([sig] { raise(sig); });
+    // A signal every 20 ms until the game said yes; signals that come in one
+    // burst make one close, so the count of them does not matter. Past 5 s the
+    // loop is ended without asking, and the count below fails.
+    int sent = 0;
+    auto send = Timer::create(nullptr, 20);
+    send->onTick([&, sig] {
+      if (++sent > 250) window.request_quit();
+      else raise(sig);
+    });
     send->start();
     window.run(stage);
+    send->stop();
     EXPECT_EQ(asked, 2);  // the first declined, the loop went on to the second
   }
 }
