@@ -170,6 +170,10 @@ class Anasahne : public platform::MovieClip {
   };
   Hooks hooks;
 
+  // The root for an answer or a timer that may come after it has gone
+  // (empty when no shared pointer holds the root).
+  std::weak_ptr<Anasahne> weak() { return std::static_pointer_cast<Anasahne>(weak_from_this().lock()); }
+
   Services& services() { return services_; }
   server::Exchange& exchange() { return *exchange_; }
   platform::FieldTable& fields() { return fields_; }

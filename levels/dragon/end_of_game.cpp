@@ -12,7 +12,7 @@
 namespace levels::dragon {
 
 void Level8::l8sonu() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (state() != SceneState::sceneEndWalk || !dragon_dead_ || ended_) return;
   ended_ = true;
   if (auto* d = dragon()) {

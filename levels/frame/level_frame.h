@@ -43,7 +43,7 @@ enum class TimerStart {
 
 class LevelFrame : public platform::MovieClip, public shell::Scripted {
  public:
-  explicit LevelFrame(const LevelRow& row);
+  LevelFrame(shell::Anasahne& root, const LevelRow& row);
   ~LevelFrame() override;
 
   const LevelRow& row() const { return row_; }
@@ -114,6 +114,8 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   Tally* tally() const;
 
  protected:
+  shell::Anasahne& root_;
+
   // ---- hooks: the level's own actors at each step (all empty here) ----
   virtual void layout() {}          // entry, step 6
   virtual void makeTimers() {}      // entry, step 9: gameTimer(...) and the level's sounds
