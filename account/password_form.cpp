@@ -41,11 +41,10 @@ void Level1KayitMc::gonder(const std::string& nickname, const std::string& sifre
     auto held = weak_root.lock();
     if (!held) return;
     held->exchange().rereadPassword(nickname, [weak_root, nickname](server::Code code, const server::Answer& a) {
-      auto held = weak_root.lock();
-      if (!held) return;
-      auto& r = *held;
-      r.islemtamam2(int(code), a);
-      if (code == server::Code::Success) r.kulad = nickname;
+      auto r = weak_root.lock();
+      if (!r) return;
+      r->islemtamam2(int(code), a);
+      if (code == server::Code::Success) r->kulad = nickname;
     });
   };
   root.exchange().registerPasswordWithResult(nickname, sifre, root.puan, root.can, root.levels,

@@ -2,9 +2,9 @@
 //
 // It holds every piece of state that more than one screen, panel or level
 // needs, as plain public fields named as the game names them, and it is the
-// machine of the 19 numbered scenes. Everything else reaches it through
-// shell::anasahne(), reads and writes its fields directly and asks it to go
-// to a scene. Nothing is stored on the device between runs.
+// machine of the 19 numbered scenes. Every part is handed the root when it is
+// made, reads and writes its fields directly and asks it to go to a scene.
+// Nothing is stored on the device between runs.
 //
 // Scenes: 1 boot; 2 main screen; 3 saved games; 4 to 11 levels 1 to 8; 12 help
 // pages; 13 and 14 unreachable; 15 story; 16 scoreboard; 17 full score list;
@@ -220,10 +220,6 @@ class Anasahne : public platform::MovieClip {
   int lookups_sent_ = 0;  // a pause ends in a lookup only if none went out meanwhile
   bool interstitial_wired_ = false;
 };
-
-// The root, for every part of the game that reaches it by name.
-Anasahne& anasahne();
-bool has_anasahne();
 
 // Game clips run their set-up when their scene shows them.
 class Scripted {

@@ -131,17 +131,16 @@ GoblinBurst::GoblinBurst(shell::Anasahne& root) : root_(root) {
   addFrameScript(1, [this] { stop(); });
   addFrameScript(13, [this] {
     visible = false;
-    auto& root = root_;
     Level8* l = level8_of(this);
-    if (root.goblingonder == 1) {
-      root.goblingonder = 0;
+    if (root_.goblingonder == 1) {
+      root_.goblingonder = 0;
       if (l) {
         if (l->gn1) l->gn1->y = -1000;
         l->gobilk1 = 1;
       }
     }
-    if (root.goblingonder2 == 1) {
-      root.goblingonder2 = 0;
+    if (root_.goblingonder2 == 1) {
+      root_.goblingonder2 = 0;
       if (l) {
         if (l->gn2) l->gn2->y = -1000;
         l->gobilk2 = 1;
@@ -170,20 +169,17 @@ Beam8::Beam8(shell::Anasahne& root) : root_(root) {
 Fairy8::Fairy8(shell::Anasahne& root) : root_(root) {
   addFrameScript(kIdle, [this] {
     stop();
-    auto& root = root_;
-    root.ziplama = root.ziplanmis = 0;
-    root.lumodur = 1;
+    root_.ziplama = root_.ziplanmis = 0;
+    root_.lumodur = 1;
     y = Level8::kFairyY;
   });
   addFrameScript(kJump, [this] {
-    auto& root = root_;
-    root.ziplanmis = 0;
-    root.lumodur = 2;
+    root_.ziplanmis = 0;
+    root_.lumodur = 2;
   });
   addFrameScript(kJumpEnd, [this] {
     gotoAndStop(kIdle);
-    auto& root = root_;
-    root.ziplama = root.ziplanmis = 0;
+    root_.ziplama = root_.ziplanmis = 0;
   });
 }
 

@@ -51,7 +51,7 @@ void Level8::l8sonu() {
     sonmuzik = 2;
     root.oyunmuzkis = 1;
     root.fonseskis = 0;
-    shell::playTune();
+    shell::playTune(root);
   }
   if (auto w = part("lumoson")) w->visible = true;
   writeHud();

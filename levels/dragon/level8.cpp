@@ -629,7 +629,7 @@ void Level8::rewardHandler(const platform::AdReward& reward) {
 
 // Leaving the scene (exit, play again) ends the dragon music with it.
 void Level8::onDispose() {
-  if (shell::has_anasahne()) stopDragonMusic();
+  stopDragonMusic();
   LevelFrame::onDispose();
 }
 

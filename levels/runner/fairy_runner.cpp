@@ -9,9 +9,8 @@ RunnerFairy::RunnerFairy(shell::Anasahne& root, const FairyScript& script) : roo
   addFrameScript(kWalk, [this] { walk(); });
   addFrameScript(kWalkLoop, [this] { gotoAndPlay(kWalk); });
   addFrameScript(kJump, [this] {
-    auto& root = root_;
-    root.lumodur = 0;
-    root.ziplanmis = 0;
+    root_.lumodur = 0;
+    root_.ziplanmis = 0;
   });
   addFrameScript(kJumpLow, [this] { lowPoint(); });
   addFrameScript(kJumpEnd, [this] { landed(); });
