@@ -174,6 +174,19 @@ void Anasahne::gotoScene(int n) {
   enterScene(n);
 }
 
+void Anasahne::lifeLostNotice(int level) {
+  if (hooks.lifeLostNotice) hooks.lifeLostNotice(level);
+}
+
+void Anasahne::cikis() { lifeLostNotice(1); }
+void Anasahne::cikis2() { lifeLostNotice(2); }
+void Anasahne::cikis3() { lifeLostNotice(3); }
+void Anasahne::cikis4() { lifeLostNotice(4); }
+void Anasahne::cikis5() { lifeLostNotice(5); }
+void Anasahne::cikis6() { lifeLostNotice(6); }
+void Anasahne::cikis7() { lifeLostNotice(7); }
+void Anasahne::cikis8() { lifeLostNotice(8); }
+
 void Anasahne::stopPanelMonitor() {
   if ((monitorno == 1 || monitorno == 2) && hooks.stopPanelMonitor) hooks.stopPanelMonitor(int(monitorno));
 }

@@ -119,7 +119,7 @@ class Anasahne : public platform::MovieClip {
   }
 
   // ---- root operations other parts call ----
-  // Life-lost notices of levels 1 to 8.
+  // Life-lost notices of levels 1 to 8: the shown level's frame shows its own.
   void cikis();
   void cikis2();
   void cikis3();
@@ -128,7 +128,6 @@ class Anasahne : public platform::MovieClip {
   void cikis6();
   void cikis7();
   void cikis8();
-  void cikisLevel(int level);  // the one routine behind the eight
   // Server exchange.
   void cagirunic();
   void cagir();
@@ -167,6 +166,8 @@ class Anasahne : public platform::MovieClip {
     std::function<void()> sceneEntry[kScenes + 1];
     // Stops the reachability monitor of log-in panel 1 or 2.
     std::function<void(int which)> stopPanelMonitor;
+    // The life-lost notice of level 1 to 8, while that level is shown.
+    std::function<void(int level)> lifeLostNotice;
   };
   Hooks hooks;
 
@@ -205,6 +206,7 @@ class Anasahne : public platform::MovieClip {
   void resetFields();
   void enterScene(int n);
   void stopPanelMonitor();
+  void lifeLostNotice(int level);
   void setupAdverts();
 
   Services services_;

@@ -14,4 +14,7 @@ void install_level_frame(platform::Library& library, shell::Anasahne& root) {
     const levels::LevelRow* row = levels::level_row(n);
     library.register_class(row->class_name, [&root, row] { return std::make_shared<levels::LevelFrame>(root, *row); });
   }
+  root.hooks.lifeLostNotice = [&root](int level) {
+    if (auto frame = root.childAs<levels::LevelFrame>(levels::level_row(level)->instance)) frame->notice();
+  };
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "build_settings.h"
+#include "levels/frame/notices.h"
 #include "levels/frame/panels.h"
 #include "levels/frame/tally.h"
 #include "platform/library.h"
@@ -387,27 +388,33 @@ bool LevelFrame::hit(double offer_below) {
 
 void LevelFrame::notice() {
   if (state_ != S::sceneLifeLost) return;
-  auto& root = root_;
-  root.cikisLevel(row_.level);
-  state_ = root.can == 0 ? S::sceneGameOver : S::sceneContinuePrompt;
+  showNotice();
+  state_ = root_.can == 0 ? S::sceneGameOver : S::sceneContinuePrompt;
 }
 
-// A level whose fall clip calls the root's notice itself still reaches the
-// prompt it shows.
-void LevelFrame::settleNotice() {
-  if (state_ != S::sceneLifeLost) return;
-  auto go = getChildByName("gameover");
-  auto cont = getChildByName("oyunadonmc");
-  if (go && go->visible)
-    state_ = S::sceneGameOver;
-  else if (cont && cont->visible)
-    state_ = S::sceneContinuePrompt;
+// The exit button by language and level 1's big-stone hint once per arming,
+// then the game-over panel with the HUD blanked, or the continue panel with
+// the lives left.
+void LevelFrame::showNotice() {
+  const NoticeRow& n = notice_row(row_.level);
+  exitButtonByLanguage();
+  if (n.big_stone_hint && root_.tmsj == 0) {
+    root_.tmsj = 1;
+    showPart("tasmesaj", true);
+  }
+  if (root_.can == 0) {
+    showPart("gameover", true);
+    showPart("oyunadonmc", false);
+    for (const char* f : {"pano.saniye_txt", "pano.dakika_txt", "pano.can_txt", "pano.puan_txt"}) setText(f, "");
+  } else {
+    showPart("oyunadonmc", true);
+    setText("oyunadonmc.mesaj_txt", notice_text(row_.level, english(), root_.can));
+  }
 }
 
 // ---- continue ----
 
 void LevelFrame::resumeAfterHit() {
-  settleNotice();
   if (state_ != S::sceneContinuePrompt) return;
   auto& root = root_;
   showPart("oyunadonmc", false);
@@ -425,7 +432,6 @@ void LevelFrame::resumeAfterHit() {
 // ---- game over and restart ----
 
 void LevelFrame::restart() {
-  settleNotice();
   if (state_ != S::sceneGameOver) return;
   auto& root = root_;
   bool replay_of_passed = root.mapten == 1 && root.levels > row_.level;
@@ -465,7 +471,6 @@ void LevelFrame::restart() {
 // ---- exit ----
 
 void LevelFrame::exitPressed(const char* button) {
-  settleNotice();
   if (state_ != S::sceneAwaitingStart && state_ != S::sceneContinuePrompt && state_ != S::sceneGameOver &&
       state_ != S::sceneEndPanels)
     return;
