@@ -9,7 +9,7 @@
 
 namespace account {
 
-bool english() { return shell::anasahne().english(); }
+bool english(shell::Anasahne& root) { return root.english(); }
 
 platform::DisplayPtr part(const platform::DisplayObject& form, const char* name) { return form.find(name); }
 
@@ -21,14 +21,14 @@ void hideAll(const platform::DisplayObject& form, std::initializer_list<const ch
   for (const char* n : names) show(form, n, false);
 }
 
-void showPair(const platform::DisplayObject& form, const char* trk, const char* eng) {
-  bool eng_shown = english();
+void showPair(shell::Anasahne& root, const platform::DisplayObject& form, const char* trk, const char* eng) {
+  bool eng_shown = english(root);
   show(form, trk, !eng_shown);
   show(form, eng, eng_shown);
 }
 
-void label(const platform::DisplayObject& form, const char* name, const Text& text) {
-  if (auto f = field(form, name)) f->setText(text.in(english()));
+void label(shell::Anasahne& root, const platform::DisplayObject& form, const char* name, const Text& text) {
+  if (auto f = field(form, name)) f->setText(text.in(english(root)));
 }
 
 void onPress(const platform::DisplayObject& form, const char* name, std::function<void()> fn) {
@@ -61,11 +61,11 @@ void styleInput(const platform::DisplayObject& form, const char* name, bool pass
   f->touchContent();
 }
 
-void say(const platform::DisplayObject& form, Message m) {
-  if (auto b = std::dynamic_pointer_cast<shell::MesajBanner>(part(form, "mesajanamc"))) b->playTimed(message(m).in(english()));
+void say(shell::Anasahne& root, const platform::DisplayObject& form, Message m) {
+  if (auto b = std::dynamic_pointer_cast<shell::MesajBanner>(part(form, "mesajanamc"))) b->playTimed(message(m).in(english(root)));
 }
 
-void sayOnRoot(Message m) { shell::anasahne().bannerTimed("mesajanamc", message(m).in(english())); }
+void sayOnRoot(shell::Anasahne& root, Message m) { root.bannerTimed("mesajanamc", message(m).in(english(root))); }
 
 void bannerLetsTapsThrough(const platform::DisplayObject& form) {
   if (auto b = part(form, "mesajanamc")) {
@@ -74,15 +74,13 @@ void bannerLetsTapsThrough(const platform::DisplayObject& form) {
   }
 }
 
-void closeForm(platform::DisplayObject& panel) {
-  auto& root = shell::anasahne();
+void closeForm(shell::Anasahne& root, platform::DisplayObject& panel) {
   if (root.startno == 0)
     if (auto ticker = root.child("akanboard")) ticker->visible = true;
   panel.visible = false;
 }
 
-void freshAccount(const std::string& nickname) {
-  auto& root = shell::anasahne();
+void freshAccount(shell::Anasahne& root, const std::string& nickname) {
   root.kulad = nickname;
   root.puan = root.puantut = root.levels = root.leveltut = 0;
 }
@@ -96,14 +94,14 @@ bool shownOnStage(const platform::DisplayObject& obj) {
 
 // ---- reachability check ----
 
-ReachCheck::ReachCheck() = default;
+ReachCheck::ReachCheck(shell::Anasahne& root) : root_(root) {}
 ReachCheck::~ReachCheck() = default;  // the monitor stops as it goes
 
 void ReachCheck::start(std::function<void(bool)> report) {
   if (running()) return;
   report_ = std::move(report);
   if (!monitor_) {
-    auto& s = shell::anasahne().services();
+    auto& s = root_.services();
     if (!s.http || !s.scheduler) return;
     monitor_ = std::make_unique<platform::ReachabilityMonitor>(*s.http, *s.scheduler);
     // Set once: a report may restart or stop this check from inside itself.
@@ -130,9 +128,9 @@ bool ReachCheck::running() const { return monitor_ && monitor_->running(); }
 
 // ---- Enter key ----
 
-void listenEnter(platform::DisplayObject& panel, std::function<bool()> onFormPage,
+void listenEnter(shell::Anasahne& root, platform::DisplayObject& panel, std::function<bool()> onFormPage,
                  std::initializer_list<const char*> submits) {
-  platform::Stage* stage = shell::anasahne().services().stage;
+  platform::Stage* stage = root.services().stage;
   if (!stage) return;
   std::weak_ptr<platform::DisplayObject> weak = panel.weak_from_this();
   std::vector<std::string> names(submits.begin(), submits.end());

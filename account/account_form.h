@@ -28,21 +28,25 @@
 #include "platform/clip.h"
 #include "platform/text.h"
 
+namespace shell {
+class Anasahne;
+}
+
 namespace platform {
 class ReachabilityMonitor;
 }
 
 namespace account {
 
-bool english();
+bool english(shell::Anasahne& root);
 
 // ---- children of a form ----
 platform::DisplayPtr part(const platform::DisplayObject& form, const char* name);
 void show(const platform::DisplayObject& form, const char* name, bool shown);
 void hideAll(const platform::DisplayObject& form, std::initializer_list<const char*> names);
 // The twin of the current language shown, the other hidden.
-void showPair(const platform::DisplayObject& form, const char* trk, const char* eng);
-void label(const platform::DisplayObject& form, const char* name, const Text& text);
+void showPair(shell::Anasahne& root, const platform::DisplayObject& form, const char* trk, const char* eng);
+void label(shell::Anasahne& root, const platform::DisplayObject& form, const char* name, const Text& text);
 // Wires a button (pointer down).
 void onPress(const platform::DisplayObject& form, const char* name, std::function<void()> fn);
 
@@ -55,16 +59,16 @@ inline bool empty(const std::string& typed) { return typed.empty(); }
 void styleInput(const platform::DisplayObject& form, const char* name, bool password = false);
 
 // ---- messages ----
-void say(const platform::DisplayObject& form, Message m);  // the form's own banner
-void sayOnRoot(Message m);                                 // the root's banner `mesajanamc`
+void say(shell::Anasahne& root, const platform::DisplayObject& form, Message m);  // the form's own banner
+void sayOnRoot(shell::Anasahne& root, Message m);                                 // the root's banner `mesajanamc`
 // The form's own banner lets taps through to the buttons under it.
 void bannerLetsTapsThrough(const platform::DisplayObject& form);
 
 // Close of a panel: the ticker shows again unless the menu's log-in button
 // opened the panel (root `startno` 1); the panel is hidden.
-void closeForm(platform::DisplayObject& panel);
+void closeForm(shell::Anasahne& root, platform::DisplayObject& panel);
 // A device account registered just now: the typed nickname, no score, no level.
-void freshAccount(const std::string& nickname);
+void freshAccount(shell::Anasahne& root, const std::string& nickname);
 
 // Shown on the stage: the object and every parent visible.
 bool shownOnStage(const platform::DisplayObject& obj);
@@ -83,7 +87,7 @@ std::shared_ptr<T> alive(const std::weak_ptr<T>& weak) {
 // A panel's reachability check on the game server's base address.
 class ReachCheck {
  public:
-  ReachCheck();
+  explicit ReachCheck(shell::Anasahne& root);
   ~ReachCheck();
   ReachCheck(const ReachCheck&) = delete;
   ReachCheck& operator=(const ReachCheck&) = delete;
@@ -98,6 +102,7 @@ class ReachCheck {
   std::optional<bool> last() const { return last_; }
 
  private:
+  shell::Anasahne& root_;
   std::unique_ptr<platform::ReachabilityMonitor> monitor_;
   std::function<void(bool)> report_;
   std::optional<bool> last_;
@@ -105,7 +110,7 @@ class ReachCheck {
 
 // The Enter key of a panel: while `onFormPage` holds and the panel is shown,
 // Enter does what the first visible of `submits` does on a press.
-void listenEnter(platform::DisplayObject& panel, std::function<bool()> onFormPage,
+void listenEnter(shell::Anasahne& root, platform::DisplayObject& panel, std::function<bool()> onFormPage,
                  std::initializer_list<const char*> submits);
 
 }  // namespace account

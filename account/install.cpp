@@ -9,17 +9,17 @@
 
 namespace {
 template <class T>
-void add(platform::Library& library) {
-  library.register_class(T::kClass, [] { return std::make_shared<T>(); });
+void add(platform::Library& library, shell::Anasahne& root) {
+  library.register_class(T::kClass, [&root] { return std::make_shared<T>(root); });
 }
 }  // namespace
 
 void install_account(platform::Library& library, shell::Anasahne& root) {
-  add<account::KayitEkrani>(library);
-  add<account::Level1KayitMc>(library);
-  add<account::KayitEkrani2>(library);
-  add<account::McKayit>(library);
-  add<account::McKayit2>(library);
+  add<account::KayitEkrani>(library, root);
+  add<account::Level1KayitMc>(library, root);
+  add<account::KayitEkrani2>(library, root);
+  add<account::McKayit>(library, root);
+  add<account::McKayit2>(library, root);
   // The log-in panel that completed a log-in (`monitorno`) stops its check
   // when a level or another screen is entered.
   root.hooks.stopPanelMonitor = [&root](int which) {

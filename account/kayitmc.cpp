@@ -3,7 +3,7 @@
 namespace account {
 
 void McKayit::setup() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (root.scene() == kSavedGamesScene) {
     // The saved-games scene opens it, not the menu's log-in button: a
     // log-in goes on to the level reached.
@@ -15,8 +15,8 @@ void McKayit::setup() {
 
 void McKayit::page1() {
   onPress(*this, "cik", [this] { close(); });
-  showPair(*this, "kulgir", "userenter");
-  showPair(*this, "yenikul", "crnewuser");
+  showPair(root_, *this, "kulgir", "userenter");
+  showPair(root_, *this, "yenikul", "crnewuser");
   onPress(*this, "kulgir", [this] { choose(Mode::LogIn); });
   onPress(*this, "userenter", [this] { choose(Mode::LogIn); });
   onPress(*this, "yenikul", [this] { choose(Mode::NewUser); });
@@ -31,22 +31,22 @@ void McKayit::page1() {
 
 void McKayit::choose(Mode mode) {
   if (!armed_) return;
-  shell::anasahne().deger = double(int(mode));
+  root_.deger = double(int(mode));
   if (monitor.last() == true) {
     monitor.stop();
     gotoAndStop(kFormPage);
   } else {
-    sayOnRoot(Message::NoConnection);
+    sayOnRoot(root_, Message::NoConnection);
   }
 }
 
 void McKayit::sendLogin(const std::string& nickname, const std::string& sifre, const std::string& unicid,
                         server::Done done) {
-  shell::anasahne().exchange().loginWithDevice(nickname, sifre, unicid, std::move(done));
+  root_.exchange().loginWithDevice(nickname, sifre, unicid, std::move(done));
 }
 
 void McKayit::close() {
-  shell::anasahne().bannershow();
+  root_.bannershow();
   LoginPanel::close();
 }
 

@@ -11,6 +11,7 @@ namespace account {
 class McKayit : public LoginPanel {
  public:
   static constexpr const char* kClass = "mckayit_33";
+  explicit McKayit(shell::Anasahne& root) : LoginPanel(root) {}
   static constexpr int kSavedGamesScene = 3;
 
   void setup() override;

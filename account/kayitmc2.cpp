@@ -13,19 +13,19 @@ void McKayit2::page1() {
 }
 
 void McKayit2::report(bool reachable) {
-  shell::anasahne().deger = 1;
+  root_.deger = 1;
   if (reachable) {
     monitor.stop();
     gotoAndStop(kFormPage);
   } else if (shownOnStage(*this)) {
     // A hidden panel keeps quiet; the root's own banner tells of the connection.
-    sayOnRoot(Message::NoConnection);
+    sayOnRoot(root_, Message::NoConnection);
   }
 }
 
 void McKayit2::sendLogin(const std::string& nickname, const std::string& sifre, const std::string& unicid,
                          server::Done done) {
-  shell::anasahne().exchange().loginPassword(nickname, sifre, unicid, std::move(done));
+  root_.exchange().loginPassword(nickname, sifre, unicid, std::move(done));
 }
 
 }  // namespace account

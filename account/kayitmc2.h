@@ -9,6 +9,7 @@ namespace account {
 class McKayit2 : public LoginPanel {
  public:
   static constexpr const char* kClass = "mckayit2_45";
+  explicit McKayit2(shell::Anasahne& root) : LoginPanel(root) {}
 
  protected:
   void page1() override;

@@ -11,7 +11,7 @@ double answered(const server::Answer& a, const char* field, double keep) {
 }
 }  // namespace
 
-LoginPanel::LoginPanel() {
+LoginPanel::LoginPanel(shell::Anasahne& root) : monitor(root), root_(root) {
   addFrameScript(kChoicePage, [this] { page1(); });
   addFrameScript(kFormPage, [this] { page2(); });
 }
@@ -21,10 +21,10 @@ void LoginPanel::onDispose() {
   MovieClip::onDispose();
 }
 
-void LoginPanel::close() { closeForm(*this); }
+void LoginPanel::close() { closeForm(root_, *this); }
 
 void LoginPanel::page2() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   unicid_ = root.unicid;
   mode_ = offersNewUser() && root.deger == 2 ? Mode::NewUser : Mode::LogIn;
   bannerLetsTapsThrough(*this);
@@ -33,20 +33,20 @@ void LoginPanel::page2() {
     gotoAndStop(kChoicePage);
   });
   onPress(*this, "geribtn", [this] { gotoAndStop(kChoicePage); });
-  label(*this, "kuladgir", labels::kuladgir);
-  label(*this, "password", labels::password);
+  label(root_, *this, "kuladgir", labels::kuladgir);
+  label(root_, *this, "password", labels::password);
   styleInput(*this, "kulad_txt");
   styleInput(*this, "sifre_txt", true);
   styleInput(*this, "csifre_txt", true);
   if (mode_ == Mode::LogIn) {
-    label(*this, "nickname", labels::savedNickname);
-    showPair(*this, "giris", "nenter");
+    label(root_, *this, "nickname", labels::savedNickname);
+    showPair(root_, *this, "giris", "nenter");
     hideAll(*this, {"kaydet", "savebtn", "csifre_txt", "cpassword"});
     show(*this, "sifre_txt", true);
     show(*this, "password", true);
   } else {
-    label(*this, "nickname", labels::newNickname);
-    showPair(*this, "kaydet", "savebtn");
+    label(root_, *this, "nickname", labels::newNickname);
+    showPair(root_, *this, "kaydet", "savebtn");
     hideAll(*this, {"giris", "nenter", "sifre_txt", "csifre_txt", "password", "cpassword"});
   }
   onPress(*this, "giris", [this] { login(); });
@@ -56,7 +56,7 @@ void LoginPanel::page2() {
     onPress(*this, "savebtn", [this] { newUser(); });
   }
   // The visible button of the mode answers Enter.
-  listenEnter(*this, [this] { return onFormPage(); }, {"giris", "nenter", "kaydet", "savebtn"});
+  listenEnter(root_, *this, [this] { return onFormPage(); }, {"giris", "nenter", "kaydet", "savebtn"});
 }
 
 void LoginPanel::done(const std::shared_ptr<LoginPanel>& panel) {
@@ -70,15 +70,16 @@ void LoginPanel::login() {
   std::string sifre = fieldText(*this, "sifre_txt");
   // Only a form with both fields empty stays unsent; the server judges the rest.
   if (empty(nickname) && empty(sifre)) {
-    say(*this, Message::EmptyForm);
+    say(root_, *this, Message::EmptyForm);
     return;
   }
   bool on_root = refusalOnRoot();
-  sendLogin(nickname, sifre, unicid_, [weak = weakSelf(this), nickname, on_root](server::Code code, const server::Answer& a) {
+  sendLogin(nickname, sifre, unicid_, [weak = weakSelf(this), weak_root = root_.weak(), nickname, on_root](server::Code code, const server::Answer& a) {
+    auto held = weak_root.lock();
+    if (!held) return;  // the game has gone
+    auto& root = *held;
     auto panel = alive(weak);
     if (code == server::Code::Success) {
-      if (!shell::has_anasahne()) return;
-      auto& root = shell::anasahne();
       root.kulad = nickname;
       root.puan = root.puantut = answered(a, "puan", root.puan);
       root.can = answered(a, "can", root.can);
@@ -86,8 +87,8 @@ void LoginPanel::login() {
       done(panel);
       root.kayittamam();  // may go on to another scene: the panel is left alone from here
     } else if (code == server::Code::Failure) {
-      if (on_root && shell::has_anasahne()) sayOnRoot(Message::LoginRefused);
-      else if (panel) say(*panel, Message::LoginRefused);
+      if (on_root) sayOnRoot(root, Message::LoginRefused);
+      else if (panel) say(root, *panel, Message::LoginRefused);
     }
   });
 }
@@ -95,21 +96,23 @@ void LoginPanel::login() {
 void LoginPanel::newUser() {
   std::string nickname = fieldText(*this, "kulad_txt");
   if (empty(nickname)) {
-    say(*this, Message::EmptyForm);
+    say(root_, *this, Message::EmptyForm);
     return;
   }
-  shell::anasahne().exchange().registerNewUser(
-      nickname, unicid_, [weak = weakSelf(this), nickname](server::Code code, const server::Answer&) {
+  root_.exchange().registerNewUser(
+      nickname, unicid_, [weak = weakSelf(this), weak_root = root_.weak(), nickname](server::Code code, const server::Answer&) {
+        auto held = weak_root.lock();
+        if (!held) return;  // the game has gone
+        auto& root = *held;
         auto panel = alive(weak);
         if (code == server::Code::Success) {
-          if (!shell::has_anasahne()) return;
-          freshAccount(nickname);
+          freshAccount(root, nickname);
           done(panel);
-          shell::anasahne().kayittamam();
+          root.kayittamam();
         } else if (panel && code == server::Code::Failure) {
-          say(*panel, Message::RegistrationRefused);
+          say(root, *panel, Message::RegistrationRefused);
         } else if (panel && code == server::Code::Taken) {
-          say(*panel, Message::NicknameTaken);
+          say(root, *panel, Message::NicknameTaken);
         }
       });
 }

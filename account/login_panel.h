@@ -18,7 +18,7 @@ class LoginPanel : public platform::MovieClip, public shell::Scripted {
   static constexpr int kFormPage = 2;
   enum class Mode { LogIn = 1, NewUser = 2 };
 
-  LoginPanel();
+  explicit LoginPanel(shell::Anasahne& root);
   void setup() override { page1(); }
   // The root stops it when a level or another screen is entered.
   void stopMonitor() { monitor.stop(); }
@@ -29,6 +29,7 @@ class LoginPanel : public platform::MovieClip, public shell::Scripted {
   ReachCheck monitor;
 
  protected:
+  shell::Anasahne& root_;
   virtual void page1() = 0;
   // The log-in request of this panel.
   virtual void sendLogin(const std::string& nickname, const std::string& sifre, const std::string& unicid,

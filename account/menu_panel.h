@@ -17,6 +17,7 @@ namespace account {
 class KayitEkrani2 : public platform::Sprite, public shell::Scripted, public shell::LanguageForm {
  public:
   static constexpr const char* kClass = "kayitekrani2_46";
+  explicit KayitEkrani2(shell::Anasahne& root) : monitor(root), root_(root) {}
 
   void setup() override;
   // The label and the save button of the current language; the menu calls it
@@ -27,6 +28,7 @@ class KayitEkrani2 : public platform::Sprite, public shell::Scripted, public she
   ReachCheck monitor;
 
  protected:
+  shell::Anasahne& root_;
   void onDispose() override { monitor.stop(); }
 
  private:

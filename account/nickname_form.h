@@ -10,6 +10,7 @@ namespace account {
 class KayitEkrani : public RegistrationPanel {
  public:
   static constexpr const char* kClass = "kayitekrani_146";
+  explicit KayitEkrani(shell::Anasahne& root) : RegistrationPanel(root) {}
 
  protected:
   void formPage() override;

@@ -10,6 +10,7 @@ namespace account {
 class Level1KayitMc : public RegistrationPanel {
  public:
   static constexpr const char* kClass = "level1kayitmc_145";
+  explicit Level1KayitMc(shell::Anasahne& root) : RegistrationPanel(root) {}
 
  protected:
   void formPage() override;

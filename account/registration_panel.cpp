@@ -7,7 +7,7 @@ void recordLevel1Account(shell::Anasahne& root) {
   root.firstact = 1;
 }
 
-RegistrationPanel::RegistrationPanel() {
+RegistrationPanel::RegistrationPanel(shell::Anasahne& root) : root_(root), check_(root) {
   addFrameScript(kFormPage, [this] {
     bannerLetsTapsThrough(*this);
     formPage();
@@ -17,7 +17,7 @@ RegistrationPanel::RegistrationPanel() {
 void RegistrationPanel::mon() {
   if (check_.running()) {
     // Pressed again while the check waits for the server: say so again.
-    if (check_.last() == false) say(*this, Message::NoConnection);
+    if (check_.last() == false) say(root_, *this, Message::NoConnection);
     return;
   }
   auto weak = weakSelf(this);
@@ -28,7 +28,7 @@ void RegistrationPanel::mon() {
 
 void RegistrationPanel::report(bool reachable) {
   if (!reachable) {
-    say(*this, Message::NoConnection);
+    say(root_, *this, Message::NoConnection);
     return;
   }
   check_.stop();
@@ -37,21 +37,22 @@ void RegistrationPanel::report(bool reachable) {
 
 server::Done RegistrationPanel::answer(const std::string& nickname, std::function<void()> reread,
                                        bool takenToo) {
-  return [weak = weakSelf(this), nickname, reread = std::move(reread), takenToo](
+  return [weak = weakSelf(this), weak_root = root_.weak(), nickname, reread = std::move(reread), takenToo](
              server::Code code, const server::Answer&) {
+    auto held = weak_root.lock();
+    if (!held) return;  // the game has gone
+    auto& root = *held;
     auto panel = alive(weak);  // null once the tally or its level has gone
     if (code == server::Code::Success) {
-      if (!shell::has_anasahne()) return;
-      auto& root = shell::anasahne();
       root.kulad = nickname;
       if (panel) panel->visible = false;
       reread();
       recordLevel1Account(root);
       if (panel && panel->kayittamam) panel->kayittamam();
     } else if (panel && code == server::Code::Failure) {
-      say(*panel, Message::RegistrationRefused);
+      say(root, *panel, Message::RegistrationRefused);
     } else if (panel && takenToo && code == server::Code::Taken) {
-      say(*panel, Message::NicknameTaken);
+      say(root, *panel, Message::NicknameTaken);
     }
   };
 }

@@ -28,7 +28,7 @@ class RegistrationPanel : public platform::MovieClip, public shell::Scripted {
   static constexpr int kWaitingPage = 1;
   static constexpr int kFormPage = 2;
 
-  RegistrationPanel();
+  explicit RegistrationPanel(shell::Anasahne& root);
   // Nothing to do before mon(): the panel rests on its waiting page.
   void setup() override {}
   // Starts the reachability check that leads to the form page; called after
@@ -41,6 +41,7 @@ class RegistrationPanel : public platform::MovieClip, public shell::Scripted {
   bool checking() const { return check_.running(); }
 
  protected:
+  shell::Anasahne& root_;
   // The form page's own set-up (labels, buttons, values to send).
   virtual void formPage() = 0;
   // The answer handler of a registration: "1" sets the root's nickname,

@@ -8,9 +8,8 @@
 #include "results/tally.h"
 
 void install_results(platform::Library& library, shell::Anasahne& root) {
-  (void)root;  // the tallies reach the root through shell::anasahne() when they count
-  library.register_class(results::LikeClip::kClass, [] { return std::make_shared<results::LikeClip>(); });
-  library.register_class(levels::level_row(1)->tally_class, [] { return std::make_shared<results::FirstLevelTally>(); });
+  library.register_class(results::LikeClip::kClass, [&root] { return std::make_shared<results::LikeClip>(root); });
+  library.register_class(levels::level_row(1)->tally_class, [&root] { return std::make_shared<results::FirstLevelTally>(root); });
   for (int n = 2; n <= 8; ++n)
-    library.register_class(levels::level_row(n)->tally_class, [n] { return std::make_shared<results::ScoreTally>(n); });
+    library.register_class(levels::level_row(n)->tally_class, [&root, n] { return std::make_shared<results::ScoreTally>(root, n); });
 }

@@ -24,13 +24,13 @@ constexpr Segment kSegments[3] = {
 int LikeClip::segmentStart(int likes) { return kSegments[std::clamp(likes, 1, 3) - 1].start; }
 int LikeClip::segmentEnd(int likes) { return kSegments[std::clamp(likes, 1, 3) - 1].end; }
 
-LikeClip::LikeClip() {
+LikeClip::LikeClip(shell::Anasahne& root) : root_(root) {
   platform::Sound* fields[3] = {&seslike, &seslike2, &seslike3};
   for (int i = 0; i < 3; ++i) {
     const Segment& seg = kSegments[i];
     platform::Sound* sound = fields[i];
-    addFrameScript(seg.start, [sound] {
-      *sound = library_sound("likeses");
+    addFrameScript(seg.start, [this, sound] {
+      *sound = library_sound(root_, "likeses");
       sound->play();
     });
     for (int f : seg.later)

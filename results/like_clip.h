@@ -9,6 +9,10 @@
 #include "platform/clip.h"
 #include "platform/sound.h"
 
+namespace shell {
+class Anasahne;
+}
+
 namespace platform {
 class Library;
 }
@@ -20,13 +24,16 @@ class LikeClip : public platform::MovieClip {
   static constexpr const char* kClass = "begenmeanim_143";
   static constexpr int kFrames = 267;
 
-  LikeClip();
+  explicit LikeClip(shell::Anasahne& root);
   // The first frame of the segment of one, two or three likes.
   static int segmentStart(int likes);
   // The frame on which that segment holds.
   static int segmentEnd(int likes);
 
   platform::Sound seslike, seslike2, seslike3;
+
+ private:
+  shell::Anasahne& root_;
 };
 
 }  // namespace results

@@ -7,8 +7,8 @@
 
 namespace results {
 
-inline platform::Sound library_sound(const char* name) {
-  platform::SoundLibrary* sounds = shell::has_anasahne() ? shell::anasahne().services().sounds : nullptr;
+inline platform::Sound library_sound(shell::Anasahne& root, const char* name) {
+  platform::SoundLibrary* sounds = root.services().sounds;
   return sounds ? sounds->sound(name) : platform::Sound{};
 }
 

@@ -39,11 +39,11 @@ void ScoreTally::puanhesapf() {
   if (started_) return;  // one count per level end
   if (!ready_) setup();
   started_ = true;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   const bool english = root.english();
   using platform::num_to_text;
 
-  sayac = library_sound("sayacses");
+  sayac = library_sound(root_, "sayacses");
   setText("toplamt_txt", english ? "TOTAL POINT:" : "TOPLAM PUAN:");
   setText("puan_txt", (english ? "YOUR POINTS: " : "PUANINIZ: ") + num_to_text(root.puan));
   setText("can_txt", english ? "REMAİNİNG LİVE:" + num_to_text(root.can) + "\n (ADDİTİONAL POİNTS: \n LİVE x 5)"
@@ -78,14 +78,14 @@ void ScoreTally::zamanfonkp() {
   // Read at every tick: muting the level mid-count silences the rest.
   if (effectsOn()) sayac.play();
   toplam += 1;
-  yaz = shell::anasahne().puan + toplam;
+  yaz = root_.puan + toplam;
   setText("toplam_txt", platform::num_to_text(yaz));
   if (toplam == bolumv) lastTick();
 }
 
 void ScoreTally::lastTick() {
   if (zamanp) zamanp->stop();
-  auto& root = shell::anasahne();
+  auto& root = root_;
   // The bonus belongs to the level scene that is shown; a tally that has
   // outlived it adds nothing.
   levels::LevelFrame* lv = level();
@@ -98,7 +98,7 @@ void ScoreTally::lastTick() {
 }
 
 void ScoreTally::countDone() {
-  shell::anasahne().sckay();
+  root_.sckay();
   show("cik", true);
 }
 
@@ -118,7 +118,7 @@ void FirstLevelTally::setup() {
 }
 
 void FirstLevelTally::countDone() {
-  if (shell::anasahne().durum == "unic_var") {
+  if (root_.durum == "unic_var") {
     ScoreTally::countDone();
     return;
   }
@@ -126,7 +126,7 @@ void FirstLevelTally::countDone() {
 }
 
 void FirstLevelTally::offer() {
-  const bool english = shell::anasahne().english();
+  const bool english = root_.english();
   show("kaydet_btn", !english);
   show("save_btn", english);
   show("cik2", true);
@@ -138,7 +138,7 @@ void FirstLevelTally::sav() { openRegistration(); }
 void FirstLevelTally::openRegistration() {
   auto panel = std::dynamic_pointer_cast<account::RegistrationPanel>(getChildByName("kayitmc"));
   if (!panel) {
-    shell::anasahne().trace("tally: no registration panel `kayitmc` in the level-1 tally");
+    root_.trace("tally: no registration panel `kayitmc` in the level-1 tally");
     return;
   }
   // The panel may answer after this tally is gone: it then finds nothing to tell.
@@ -152,7 +152,7 @@ void FirstLevelTally::openRegistration() {
 }
 
 void FirstLevelTally::kayittamam() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   shell::banner_timed(this, "mesajmc", account::message(account::Message::Saved).in(root.english()));
   show("kaydet_btn", false);
   show("save_btn", false);
@@ -163,7 +163,7 @@ void FirstLevelTally::kayittamam() {
 }
 
 void FirstLevelTally::cki2() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   root.levels = 0;
   root.puan = 0;
   root.gotoScene(2);  // the level and this tally are gone from here on

@@ -28,7 +28,7 @@ class ScoreTally : public levels::Tally, public shell::Scripted {
  public:
   static constexpr double kTickMs = 50;
 
-  explicit ScoreTally(int level) : level_number_(level) {}
+  ScoreTally(shell::Anasahne& root, int level) : root_(root), level_number_(level) {}
 
   // The clip's first frame: the fields to 0, `cik` hidden and wired.
   void setup() override;
@@ -49,6 +49,7 @@ class ScoreTally : public levels::Tally, public shell::Scripted {
   platform::Sound sayac;     // the tick, from `sayacses`
 
  protected:
+  shell::Anasahne& root_;
   // What follows once the bonus is in root `puan`: the upload and the close
   // button (level 1 may offer an account instead).
   virtual void countDone();
@@ -68,7 +69,7 @@ class ScoreTally : public levels::Tally, public shell::Scripted {
 // panel in the tally) or to leave without saving, instead of the upload.
 class FirstLevelTally : public ScoreTally {
  public:
-  FirstLevelTally() : ScoreTally(1) {}
+  explicit FirstLevelTally(shell::Anasahne& root) : ScoreTally(root, 1) {}
   void setup() override;
 
   void savk();  // `kaydet_btn`

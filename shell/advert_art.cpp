@@ -15,34 +15,36 @@ void show_language(platform::DisplayObject& o, int frame) {
   for (const auto& child : o.children()) show_language(*child, frame);
 }
 
-platform::DisplayPtr in_language(const platform::Library& library, const char* class_name) {
+platform::DisplayPtr in_language(const std::weak_ptr<Anasahne>& root, const platform::Library& library,
+                                 const char* class_name) {
   platform::DisplayPtr piece = library.create(class_name);
-  bool english = has_anasahne() && anasahne().english();
+  auto held = root.lock();
+  bool english = held && held->english();
   show_language(*piece, english ? 2 : 1);
   return piece;
 }
 
 }  // namespace
 
-platform::AdArt advert_art(const platform::Library& library) {
+platform::AdArt advert_art(std::weak_ptr<Anasahne> root, const platform::Library& library) {
   const platform::Library* lib = &library;
   platform::AdArt art;
-  art.advert = [lib](platform::FullScreenKind kind) {
-    return in_language(*lib, kind == platform::FullScreenKind::rewarded ? "odulreklam_605" : "reklam_600");
+  art.advert = [root, lib](platform::FullScreenKind kind) {
+    return in_language(root, *lib, kind == platform::FullScreenKind::rewarded ? "odulreklam_605" : "reklam_600");
   };
-  art.close = [lib] {
-    platform::DisplayPtr close = in_language(*lib, "reklamkapat_601");
+  art.close = [root, lib] {
+    platform::DisplayPtr close = in_language(root, *lib, "reklamkapat_601");
     close->x = 654;
     close->y = 16;
     return close;
   };
-  art.banner = [lib](int width, int height) {
-    platform::DisplayPtr strip = in_language(*lib, "reklamserit_602");
+  art.banner = [root, lib](int width, int height) {
+    platform::DisplayPtr strip = in_language(root, *lib, "reklamserit_602");
     strip->scaleX = width / kBannerWidth;
     strip->scaleY = height / kBannerHeight;
     return strip;
   };
-  art.consent_form = [lib] { return in_language(*lib, "izinformu_603"); };
+  art.consent_form = [root, lib] { return in_language(root, *lib, "izinformu_603"); };
   return art;
 }
 

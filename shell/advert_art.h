@@ -4,6 +4,8 @@
 // frame 2 English).
 #pragma once
 
+#include <memory>
+
 #include "platform/advert_stage.h"
 
 namespace platform {
@@ -12,7 +14,10 @@ class Library;
 
 namespace shell {
 
-// The library outlives the drawing that uses the art.
-platform::AdArt advert_art(const platform::Library& library);
+class Anasahne;
+
+// The library outlives the drawing that uses the art; before the root is made
+// and after it has gone, the art is Turkish.
+platform::AdArt advert_art(std::weak_ptr<Anasahne> root, const platform::Library& library);
 
 }  // namespace shell

@@ -17,8 +17,6 @@
 
 namespace shell {
 namespace {
-Anasahne* g_root = nullptr;
-
 // A numeric answer field; a missing or broken one keeps what the root had.
 double answer_number(const server::Answer& a, const char* field, double keep) {
   double v = server::number(a, field);
@@ -26,14 +24,10 @@ double answer_number(const server::Answer& a, const char* field, double keep) {
 }
 }  // namespace
 
-Anasahne& anasahne() { return *g_root; }
-bool has_anasahne() { return g_root != nullptr; }
-
 Anasahne::Anasahne(Services services, SceneTable scenes)
     : services_(std::move(services)), scenes_(std::move(scenes)) {
   name = "anasahne";
   mouseEnabled = false;
-  g_root = this;
   exchange_ = std::make_unique<server::Exchange>(services_.http);
   bindFields();
   // Before scene 1: screen readers stay silent for the whole game.
@@ -42,7 +36,6 @@ Anasahne::Anasahne(Services services, SceneTable scenes)
 
 Anasahne::~Anasahne() {
   releaseServices();
-  if (g_root == this) g_root = nullptr;
 }
 
 void Anasahne::releaseServices() {
@@ -180,6 +173,19 @@ void Anasahne::gotoScene(int n) {
   }
   enterScene(n);
 }
+
+void Anasahne::lifeLostNotice(int level) {
+  if (hooks.lifeLostNotice) hooks.lifeLostNotice(level);
+}
+
+void Anasahne::cikis() { lifeLostNotice(1); }
+void Anasahne::cikis2() { lifeLostNotice(2); }
+void Anasahne::cikis3() { lifeLostNotice(3); }
+void Anasahne::cikis4() { lifeLostNotice(4); }
+void Anasahne::cikis5() { lifeLostNotice(5); }
+void Anasahne::cikis6() { lifeLostNotice(6); }
+void Anasahne::cikis7() { lifeLostNotice(7); }
+void Anasahne::cikis8() { lifeLostNotice(8); }
 
 void Anasahne::stopPanelMonitor() {
   if ((monitorno == 1 || monitorno == 2) && hooks.stopPanelMonitor) hooks.stopPanelMonitor(int(monitorno));

@@ -2,9 +2,9 @@
 //
 // It holds every piece of state that more than one screen, panel or level
 // needs, as plain public fields named as the game names them, and it is the
-// machine of the 19 numbered scenes. Everything else reaches it through
-// shell::anasahne(), reads and writes its fields directly and asks it to go
-// to a scene. Nothing is stored on the device between runs.
+// machine of the 19 numbered scenes. Every part is handed the root when it is
+// made, reads and writes its fields directly and asks it to go to a scene.
+// Nothing is stored on the device between runs.
 //
 // Scenes: 1 boot; 2 main screen; 3 saved games; 4 to 11 levels 1 to 8; 12 help
 // pages; 13 and 14 unreachable; 15 story; 16 scoreboard; 17 full score list;
@@ -119,7 +119,7 @@ class Anasahne : public platform::MovieClip {
   }
 
   // ---- root operations other parts call ----
-  // Life-lost notices of levels 1 to 8.
+  // Life-lost notices of levels 1 to 8: the shown level's frame shows its own.
   void cikis();
   void cikis2();
   void cikis3();
@@ -128,7 +128,6 @@ class Anasahne : public platform::MovieClip {
   void cikis6();
   void cikis7();
   void cikis8();
-  void cikisLevel(int level);  // the one routine behind the eight
   // Server exchange.
   void cagirunic();
   void cagir();
@@ -167,8 +166,14 @@ class Anasahne : public platform::MovieClip {
     std::function<void()> sceneEntry[kScenes + 1];
     // Stops the reachability monitor of log-in panel 1 or 2.
     std::function<void(int which)> stopPanelMonitor;
+    // The life-lost notice of level 1 to 8, while that level is shown.
+    std::function<void(int level)> lifeLostNotice;
   };
   Hooks hooks;
+
+  // The root for an answer or a timer that may come after it has gone
+  // (empty when no shared pointer holds the root).
+  std::weak_ptr<Anasahne> weak() { return std::static_pointer_cast<Anasahne>(weak_from_this().lock()); }
 
   Services& services() { return services_; }
   server::Exchange& exchange() { return *exchange_; }
@@ -201,6 +206,7 @@ class Anasahne : public platform::MovieClip {
   void resetFields();
   void enterScene(int n);
   void stopPanelMonitor();
+  void lifeLostNotice(int level);
   void setupAdverts();
 
   Services services_;
@@ -216,10 +222,6 @@ class Anasahne : public platform::MovieClip {
   int lookups_sent_ = 0;  // a pause ends in a lookup only if none went out meanwhile
   bool interstitial_wired_ = false;
 };
-
-// The root, for every part of the game that reaches it by name.
-Anasahne& anasahne();
-bool has_anasahne();
 
 // Game clips run their set-up when their scene shows them.
 class Scripted {

@@ -61,8 +61,7 @@ struct GameState {
 };
 
 void install_parts(platform::Library& library, Anasahne& root) {
-  (void)library;
-  (void)root;
+  register_saved_games(library, root);
   install_main_screen(library, root);
   install_music(library, root);
   install_scoreboard(library, root);
@@ -101,7 +100,6 @@ platform::GameRoot build_game(platform::Stage& stage, platform::Library& library
   if (trace) as.trace = [trace](std::string line) { trace(line); };
   st->ads = std::make_unique<platform::AdService>(stage.inbox(), *st->scheduler, as);
   st->ad_drawing = std::make_unique<platform::StageAdDrawing>(stage, *st->ads);
-  st->ad_drawing->set_art(advert_art(library));
   st->ads->set_drawing(st->ad_drawing.get());
   st->sounds = std::make_unique<platform::SoundLibrary>(
       platform::default_sound_folder(),
@@ -122,11 +120,11 @@ platform::GameRoot build_game(platform::Stage& stage, platform::Library& library
   s.end_program = [] { platform::end_program(); };
 
   register_banner(library);
-  register_saved_games(library);
 
   SceneTable scenes;
   scenes.load(options.assets + "/scenes.xml");
   st->root = std::make_shared<Anasahne>(s, std::move(scenes));
+  st->ad_drawing->set_art(advert_art(st->root, library));
   install_parts(library, *st->root);
   stage.top()->addChild(st->root);
   st->root->gotoScene(1);

@@ -27,20 +27,24 @@ inline const platform::Rect kZoomedDragBounds = platform::Rect::of(-550, -320, 5
 // A page set: one frame per page, resting on the page shown.
 class SayfaMc : public platform::MovieClip, public Scripted {
  public:
+  explicit SayfaMc(Anasahne& root) : root_(root) {}
   void setup() override;
   void onDispose() override;
+
+ private:
+  Anasahne& root_;
 };
 
 // Scene 12's own entry steps: `turnlang`, page 1, the drag bounds, the buttons.
-void helpEntry();
-void turnlang();
-void ok1();   // next
-void ok2();   // previous
-void b1();    // zoom in
-void k1();    // zoom out
-void kdl5();  // home
-void unzoom();
+void helpEntry(Anasahne& root);
+void turnlang(Anasahne& root);
+void ok1(Anasahne& root);   // next
+void ok2(Anasahne& root);   // previous
+void b1(Anasahne& root);    // zoom in
+void k1(Anasahne& root);    // zoom out
+void kdl5(Anasahne& root);  // home
+void unzoom(Anasahne& root);
 
-void register_help(platform::Library& library);
+void register_help(platform::Library& library, Anasahne& root);
 
 }  // namespace shell

@@ -73,22 +73,21 @@ void LevelMap::setup() {
 
 void LevelMap::show() {
   visible = true;
-  if (anasahne().testMode())
+  if (root_.testMode())
     yerlestirold();
   else
     yerlestir();
 }
 
-void LevelMap::yerlestir() { layout(openLevels(anasahne().levels)); }
+void LevelMap::yerlestir() { layout(openLevels(root_.levels)); }
 void LevelMap::yerlestirold() { layout(kLevels); }
 
 void LevelMap::layout(int open) {
-  Anasahne& r = anasahne();
-  r.showBadge(false);
-  r.mapten = 1;
-  setText(*this, "skor", platform::num_to_text(r.puan));
-  setText(*this, "kalancan", platform::num_to_text(r.can));
-  bool eng = r.english();
+  root_.showBadge(false);
+  root_.mapten = 1;
+  setText(*this, "skor", platform::num_to_text(root_.puan));
+  setText(*this, "kalancan", platform::num_to_text(root_.can));
+  bool eng = root_.english();
   setText(*this, "skorad", eng ? "YOUR SCORE:" : "PUANINIZ:");
   setText(*this, "canad", eng ? "YOUR LIVES:" : "CANINIZ:");
   showLanguage(*this, eng);
@@ -111,30 +110,28 @@ void LevelMap::layout(int open) {
 }
 
 void LevelMap::sifirla() {
-  Anasahne& r = anasahne();
-  r.can = 4;
-  r.mapten = 1;
-  r.puan = 0;
+  root_.can = 4;
+  root_.mapten = 1;
+  root_.puan = 0;
 }
 
 void LevelMap::ok(int n) {
   // A replay after a game over starts afresh; with lives left the score stays.
-  if (anasahne().can == 0) sifirla();
-  anasahne().gotoScene(n + 3);
+  if (root_.can == 0) sifirla();
+  root_.gotoScene(n + 3);
 }
 
 void LevelMap::bic() {
-  Anasahne& r = anasahne();
-  r.mapac = 0;
+  root_.mapac = 0;
   // The main screen as its entry shows it without the map.
   visible = false;
-  if (auto ticker = r.child("akanboard")) ticker->visible = true;
-  if (r.durum == "unic_var") {
-    r.badgeText();
-    r.showBadge(true);
+  if (auto ticker = root_.child("akanboard")) ticker->visible = true;
+  if (root_.durum == "unic_var") {
+    root_.badgeText();
+    root_.showBadge(true);
   }
   // The menu's log-in button follows the badge.
-  r.dilbelirle();
+  root_.dilbelirle();
 }
 
 void LevelMap::b1() { preview(1); }
@@ -149,7 +146,7 @@ void LevelMap::b8() { preview(8); }
 void LevelMap::preview(int n) {
   auto screen = getChildByName(numbered("screen", n));
   if (!screen) return;
-  showLanguage(*screen, anasahne().english());
+  showLanguage(*screen, root_.english());
   screen->visible = true;
 }
 
@@ -162,7 +159,7 @@ void MetinMap::connect() { onDown(getChildByName("cik"), [this] { bic(); }); }
 void MetinMap::bic() { visible = false; }
 
 void install_level_map(platform::Library& library, Anasahne& root) {
-  library.register_class(LevelMap::kClass, [] { return std::make_shared<LevelMap>(); });
+  library.register_class(LevelMap::kClass, [&root] { return std::make_shared<LevelMap>(root); });
   library.register_class(MetinMap::kClass, [] { return std::make_shared<MetinMap>(); });
   for (const char* c : kPreviewClasses) library.register_class(c, [] { return std::make_shared<LevelPreview>(); });
   root.hooks.mapLayout = [r = &root] {

@@ -28,6 +28,7 @@ class LevelMap : public platform::MovieClip, public Scripted {
  public:
   static constexpr const char* kClass = "map_56";
   static constexpr int kLevels = 8;
+  explicit LevelMap(Anasahne& root) : root_(root) {}
 
   // Hides the text panel and wires the exit and the number buttons.
   void setup() override;
@@ -56,6 +57,7 @@ class LevelMap : public platform::MovieClip, public Scripted {
   void ok(int n);
 
  private:
+  Anasahne& root_;
   // Levels 1 … open are open, the others closed.
   void layout(int open);
   void preview(int n);

@@ -49,8 +49,7 @@ void AnaMenu::show(const char* button, bool shown) {
 // Continue is offered only where it leads somewhere: a score and a level to
 // play. Otherwise new game, so the menu always has a way into the game.
 void AnaMenu::newOrContinue(bool english) {
-  const Anasahne& r = anasahne();
-  bool cont = r.puan != 0 && levelScene(r.levels) != 0;
+  bool cont = root_.puan != 0 && levelScene(root_.levels) != 0;
   show("yenioyun", !english && !cont);
   show("kdevam", !english && cont);
   show("startnew", english && !cont);
@@ -58,12 +57,11 @@ void AnaMenu::newOrContinue(bool english) {
 }
 
 void AnaMenu::yenile() {
-  const Anasahne& r = anasahne();
-  if (r.durum == "unic_var" && r.levels > 1 && r.puan > 0) {
+  if (root_.durum == "unic_var" && root_.levels > 1 && root_.puan > 0) {
     show("kulgir", false);
     show("enterbtn", false);
   }
-  newOrContinue(r.english());
+  newOrContinue(root_.english());
 }
 
 void AnaMenu::dilbelirle(bool english, bool badge_shown) {
@@ -90,16 +88,16 @@ void AnaMenu::kd() { continueGame(); }
 void AnaMenu::kdc() { continueGame(); }
 void AnaMenu::gir2() { openLogIn(); }
 void AnaMenu::ent() { openLogIn(); }
-void AnaMenu::sk2() { anasahne().gotoScene(16); }
-void AnaMenu::sc2() { anasahne().gotoScene(16); }
+void AnaMenu::sk2() { root_.gotoScene(16); }
+void AnaMenu::sc2() { root_.gotoScene(16); }
 void AnaMenu::hak2() {
-  anasahne().hideBanner();
-  anasahne().gotoScene(12);
+  root_.hideBanner();
+  root_.gotoScene(12);
 }
 void AnaMenu::ab2() { hak2(); }
 void AnaMenu::extkk() {
-  anasahne().hideBanner();
-  anasahne().nextScene();
+  root_.hideBanner();
+  root_.nextScene();
 }
 void AnaMenu::extkks() { extkk(); }
 void AnaMenu::exlstb2() { quitGame(); }
@@ -108,32 +106,29 @@ void AnaMenu::otk() { logOut(); }
 void AnaMenu::ext() { logOut(); }
 
 void AnaMenu::cik() {
-  if (auto t = anasahne().child("akanboard")) t->visible = true;
+  if (auto t = root_.child("akanboard")) t->visible = true;
   visible = false;
 }
 
 void AnaMenu::newGame() {
-  Anasahne& r = anasahne();
-  r.startno = 0;
-  r.hideBanner();
-  r.mapten = 0;
+  root_.startno = 0;
+  root_.hideBanner();
+  root_.mapten = 0;
   // A finished game starts again at level 1 as a replay; progress stays.
-  if (r.levels == 9) r.mapten = 1;
-  if (int s = sceneForLevels(r.levels)) r.gotoScene(s);
+  if (root_.levels == 9) root_.mapten = 1;
+  if (int s = sceneForLevels(root_.levels)) root_.gotoScene(s);
 }
 
 void AnaMenu::continueGame() {
-  Anasahne& r = anasahne();
-  r.mapten = 0;
-  r.hideBanner();
-  if (int s = levelScene(r.levels)) r.gotoScene(s);
+  root_.mapten = 0;
+  root_.hideBanner();
+  if (int s = levelScene(root_.levels)) root_.gotoScene(s);
 }
 
 void AnaMenu::openLogIn() {
-  Anasahne& r = anasahne();
-  r.hideBanner();
-  r.startno = 1;
-  auto form = r.child("unickayit");
+  root_.hideBanner();
+  root_.startno = 1;
+  auto form = root_.child("unickayit");
   if (!form) return;
   if (auto* f = dynamic_cast<LanguageForm*>(form.get())) f->dildeg();
   form->visible = true;
@@ -142,19 +137,18 @@ void AnaMenu::openLogIn() {
 // The platform announces the exit as an event a listener may cancel; the
 // game itself cancels nothing.
 void AnaMenu::quitGame() {
-  Services& s = anasahne().services();
+  Services& s = root_.services();
   if (s.quit && !s.quit->request_quit()) return;
   if (s.end_program) s.end_program();
 }
 
 void AnaMenu::logOut() {
-  Anasahne& r = anasahne();
-  cikista(r);
-  shell::dilbelirle(r);
+  cikista(root_);
+  shell::dilbelirle(root_);
 }
 
-void register_main_menu(platform::Library& library) {
-  library.register_class(AnaMenu::kClass, [] { return std::make_shared<AnaMenu>(); });
+void register_main_menu(platform::Library& library, Anasahne& root) {
+  library.register_class(AnaMenu::kClass, [&root] { return std::make_shared<AnaMenu>(root); });
 }
 
 }  // namespace shell

@@ -13,9 +13,12 @@ class Library;
 
 namespace shell {
 
+class Anasahne;
+
 class AnaMenu : public platform::Sprite {
  public:
   static constexpr const char* kClass = "anamenu_10";
+  explicit AnaMenu(Anasahne& root) : root_(root) {}
 
   // Wires every button to its handler; the main screen's entry does it each time.
   void connect();
@@ -45,6 +48,7 @@ class AnaMenu : public platform::Sprite {
   void cik();      // close the menu
 
  private:
+  Anasahne& root_;
   void show(const char* button, bool shown);
   void newOrContinue(bool english);
   void newGame();
@@ -60,6 +64,6 @@ int sceneForLevels(double levels);
 // The level scene of `levels` 1 to 8, or 0.
 int levelScene(double levels);
 
-void register_main_menu(platform::Library& library);
+void register_main_menu(platform::Library& library, Anasahne& root);
 
 }  // namespace shell

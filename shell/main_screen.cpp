@@ -52,13 +52,15 @@ void openPage(Anasahne& root, const std::string& url) {
 class DilTetik : public platform::MovieClip {
  public:
   static constexpr const char* kClass = "ditetikmc_55";
-  DilTetik() {
-    addFrameScript(1, [] {
-      if (!has_anasahne()) return;
-      anasahne().dilbelirle();
-      anasahne().fonsess1();
+  explicit DilTetik(Anasahne& root) : root_(root) {
+    addFrameScript(1, [this] {
+      root_.dilbelirle();
+      root_.fonsess1();
     });
   }
+
+ private:
+  Anasahne& root_;
 };
 
 }  // namespace
@@ -159,9 +161,9 @@ void cikista(Anasahne& root) {
 }
 
 void install_main_screen(platform::Library& library, Anasahne& root) {
-  register_main_menu(library);
-  register_user_badge(library);
-  library.register_class(DilTetik::kClass, [] { return std::make_shared<DilTetik>(); });
+  register_main_menu(library, root);
+  register_user_badge(library, root);
+  library.register_class(DilTetik::kClass, [&root] { return std::make_shared<DilTetik>(root); });
   root.hooks.veriyenile = [r = &root] { veriyenile(*r); };
   root.hooks.dilbelirle = [r = &root] { dilbelirle(*r); };
   root.hooks.kayittamam = [r = &root] { kayittamam(*r); };

@@ -18,18 +18,17 @@ void show(const platform::DisplayPtr& o, bool shown) {
   if (o) o->visible = shown;
 }
 
-platform::DisplayPtr overlayButton(const char* button) {
-  auto overlay = anasahne().child("sesveok");
+platform::DisplayPtr overlayButton(Anasahne& root, const char* button) {
+  auto overlay = root.child("sesveok");
   return overlay ? overlay->getChildByName(button) : nullptr;
 }
 
 // The credits panel takes the ticker's place, and gives it back.
-void showCredits(bool shown) {
-  Anasahne& r = anasahne();
-  show(r.child("akanboard"), !shown);
-  show(r.child("musichak"), shown);
+void showCredits(Anasahne& root, bool shown) {
+  show(root.child("akanboard"), !shown);
+  show(root.child("musichak"), shown);
   if (shown)
-    if (auto panel = r.childAs<MusicHak>("musichak")) panel->showLanguage();
+    if (auto panel = root.childAs<MusicHak>("musichak")) panel->showLanguage();
 }
 
 // "https://music.example.com/" shows as "music.example.com".
@@ -41,97 +40,88 @@ std::string address_caption(std::string url) {
 
 }  // namespace
 
-void playTune() {
-  Anasahne& r = anasahne();
-  r.fonchannel.stop();
-  r.fonchannel = r.fonses.play(kTuneLoops);
+void playTune(Anasahne& root) {
+  root.fonchannel.stop();
+  root.fonchannel = root.fonses.play(kTuneLoops);
 }
 
-void stopTune() { anasahne().fonchannel.stop(); }
+void stopTune(Anasahne& root) { root.fonchannel.stop(); }
 
 // ---- main screen ----
 
-void fonsess1() {
-  Anasahne& r = anasahne();
-  bool on = r.oyunmuzkis == 1;
-  show(r.child("play_btn"), !on);
-  show(r.child("pause_btn"), on);
+void fonsess1(Anasahne& root) {
+  bool on = root.oyunmuzkis == 1;
+  show(root.child("play_btn"), !on);
+  show(root.child("pause_btn"), on);
 }
 
-void onClickPlay22() {
-  Anasahne& r = anasahne();
-  playTune();
-  showCredits(true);
-  show(r.child("pause_btn"), true);
-  show(r.child("play_btn"), false);
-  r.oyunmuzkis = 1;
-  r.fonseskis = 0;
-  fonsess1();
+void onClickPlay22(Anasahne& root) {
+  playTune(root);
+  showCredits(root, true);
+  show(root.child("pause_btn"), true);
+  show(root.child("play_btn"), false);
+  root.oyunmuzkis = 1;
+  root.fonseskis = 0;
+  fonsess1(root);
 }
 
-void onClickPause21() {
-  Anasahne& r = anasahne();
-  show(r.child("play_btn"), true);
-  show(r.child("pause_btn"), false);
-  showCredits(false);
-  r.oyunmuzkis = 0;
-  stopTune();
-  r.fonseskis = 1;
-  fonsess1();
+void onClickPause21(Anasahne& root) {
+  show(root.child("play_btn"), true);
+  show(root.child("pause_btn"), false);
+  showCredits(root, false);
+  root.oyunmuzkis = 0;
+  stopTune(root);
+  root.fonseskis = 1;
+  fonsess1(root);
 }
 
-void abm() { showCredits(true); }
+void abm(Anasahne& root) { showCredits(root, true); }
 
-void connectMusicButtons() {
-  Anasahne& r = anasahne();
-  fonsess1();
-  if (auto b = r.child("play_btn")) b->on(PointerKind::Click, [](const platform::PointerEvent&) { onClickPlay22(); });
-  if (auto b = r.child("pause_btn")) b->on(PointerKind::Click, [](const platform::PointerEvent&) { onClickPause21(); });
-  if (auto b = r.child("aboutmusic")) b->on(PointerKind::Down, [](const platform::PointerEvent&) { abm(); });
+void connectMusicButtons(Anasahne& root) {
+  fonsess1(root);
+  if (auto b = root.child("play_btn")) b->on(PointerKind::Click, [&root](const platform::PointerEvent&) { onClickPlay22(root); });
+  if (auto b = root.child("pause_btn")) b->on(PointerKind::Click, [&root](const platform::PointerEvent&) { onClickPause21(root); });
+  if (auto b = root.child("aboutmusic")) b->on(PointerKind::Down, [&root](const platform::PointerEvent&) { abm(root); });
 }
 
 // ---- story overlay ----
 
-void fonsess() {
-  Anasahne& r = anasahne();
-  if (r.fonseskis == 0 && r.oyunmuzkis == 0) {
-    playTune();
-    show(overlayButton("play_btn"), false);
-    show(overlayButton("pause_btn"), true);
+void fonsess(Anasahne& root) {
+  if (root.fonseskis == 0 && root.oyunmuzkis == 0) {
+    playTune(root);
+    show(overlayButton(root, "play_btn"), false);
+    show(overlayButton(root, "pause_btn"), true);
   }
-  if (r.fonseskis == 1) {
-    r.oyunmuzkis = 0;
-    stopTune();
-    show(overlayButton("play_btn"), true);
-    show(overlayButton("pause_btn"), false);
+  if (root.fonseskis == 1) {
+    root.oyunmuzkis = 0;
+    stopTune(root);
+    show(overlayButton(root, "play_btn"), true);
+    show(overlayButton(root, "pause_btn"), false);
   }
 }
 
-void onClickPause2() {
-  Anasahne& r = anasahne();
-  show(overlayButton("play_btn"), true);
-  show(overlayButton("pause_btn"), false);
-  stopTune();
-  r.oyunmuzkis = 0;
-  r.fonseskis = 1;
-  fonsess();
+void onClickPause2(Anasahne& root) {
+  show(overlayButton(root, "play_btn"), true);
+  show(overlayButton(root, "pause_btn"), false);
+  stopTune(root);
+  root.oyunmuzkis = 0;
+  root.fonseskis = 1;
+  fonsess(root);
 }
 
-void onClickPlay2() {
-  Anasahne& r = anasahne();
-  show(overlayButton("pause_btn"), true);
-  show(overlayButton("play_btn"), false);
-  r.fonseskis = 0;
-  fonsess();
-  r.oyunmuzkis = 1;
+void onClickPlay2(Anasahne& root) {
+  show(overlayButton(root, "pause_btn"), true);
+  show(overlayButton(root, "play_btn"), false);
+  root.fonseskis = 0;
+  fonsess(root);
+  root.oyunmuzkis = 1;
 }
 
-void storyMusic() {
-  Anasahne& r = anasahne();
-  if (r.oyunmuzkis == 0) r.fonseskis = 0;
-  if (auto b = overlayButton("play_btn")) b->on(PointerKind::Click, [](const platform::PointerEvent&) { onClickPlay2(); });
-  if (auto b = overlayButton("pause_btn")) b->on(PointerKind::Click, [](const platform::PointerEvent&) { onClickPause2(); });
-  fonsess();
+void storyMusic(Anasahne& root) {
+  if (root.oyunmuzkis == 0) root.fonseskis = 0;
+  if (auto b = overlayButton(root, "play_btn")) b->on(PointerKind::Click, [&root](const platform::PointerEvent&) { onClickPlay2(root); });
+  if (auto b = overlayButton(root, "pause_btn")) b->on(PointerKind::Click, [&root](const platform::PointerEvent&) { onClickPause2(root); });
+  fonsess(root);
 }
 
 // ---- credits panel ----
@@ -150,26 +140,26 @@ void MusicHak::setup() {
     std::string url = l.url;
     auto cap = std::dynamic_pointer_cast<platform::TextField>(b->getChildByName("caption"));
     if (cap && l.shows_address) cap->setText(address_caption(url));
-    b->on(PointerKind::Click, [url](const platform::PointerEvent&) {
-      if (auto& open = anasahne().services().open_url) open(url);
+    b->on(PointerKind::Click, [this, url](const platform::PointerEvent&) {
+      if (auto& open = root_.services().open_url) open(url);
     });
   }
-  if (auto b = getChildByName("cik")) b->on(PointerKind::Down, [](const platform::PointerEvent&) { showCredits(false); });
+  if (auto b = getChildByName("cik")) b->on(PointerKind::Down, [this](const platform::PointerEvent&) { showCredits(root_, false); });
   showLanguage();
 }
 
-void MusicHak::showLanguage() { show_language_twins(*this, anasahne().english()); }
+void MusicHak::showLanguage() { show_language_twins(*this, root_.english()); }
 
 // ---- installing the part ----
 
 void install_music(platform::Library& library, Anasahne& root) {
-  library.register_class(MusicHak::kClass, [] { return std::make_shared<MusicHak>(); });
-  register_help(library);
-  register_story(library);
-  root.hooks.musicButtons = connectMusicButtons;
-  root.hooks.fonsess1 = fonsess1;
-  root.hooks.sceneEntry[12] = helpEntry;
-  root.hooks.sceneEntry[15] = storyEntry;
+  library.register_class(MusicHak::kClass, [&root] { return std::make_shared<MusicHak>(root); });
+  register_help(library, root);
+  register_story(library, root);
+  root.hooks.musicButtons = [&root] { connectMusicButtons(root); };
+  root.hooks.fonsess1 = [&root] { fonsess1(root); };
+  root.hooks.sceneEntry[12] = [&root] { helpEntry(root); };
+  root.hooks.sceneEntry[15] = [&root] { storyEntry(root); };
 }
 
 }  // namespace shell

@@ -26,32 +26,36 @@ namespace shell {
 // The tune always plays from its start with 99 loops on root `fonchannel`.
 // A play still running is stopped first, so the tune never sounds twice.
 inline constexpr int kTuneLoops = 99;
-void playTune();
-void stopTune();
+void playTune(Anasahne& root);
+void stopTune(Anasahne& root);
 
 // Main screen: the buttons by `oyunmuzkis`, and their handlers.
-void fonsess1();
-void onClickPlay22();
-void onClickPause21();
-void abm();
+void fonsess1(Anasahne& root);
+void onClickPlay22(Anasahne& root);
+void onClickPause21(Anasahne& root);
+void abm(Anasahne& root);
 // Scene 2's entry: buttons by `oyunmuzkis` and every music handler connected.
-void connectMusicButtons();
+void connectMusicButtons(Anasahne& root);
 
 // Story overlay: the music rule of the story, and the overlay's pair.
-void fonsess();
-void onClickPlay2();
-void onClickPause2();
+void fonsess(Anasahne& root);
+void onClickPlay2(Anasahne& root);
+void onClickPause2(Anasahne& root);
 // Scene 15's entry: the tune on unless the player switched it on, overlay wired.
-void storyMusic();
+void storyMusic(Anasahne& root);
 
 // The credits panel: three links to the tune's author, the stock-music site
 // and the licence, and a close button.
 class MusicHak : public platform::Sprite, public Scripted {
  public:
   static constexpr const char* kClass = "musichak_29";
+  explicit MusicHak(Anasahne& root) : root_(root) {}
   void setup() override;
   // The panel's texts for the current language.
   void showLanguage();
+
+ private:
+  Anasahne& root_;
 };
 
 // Registers the music, help-page and story classes and fills the root's hooks.

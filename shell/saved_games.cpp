@@ -5,17 +5,17 @@
 namespace shell {
 
 void KayitliOyun::setup() {
-  bool eng = anasahne().english();
+  bool eng = root_.english();
   for (auto [part, shown] : {std::pair{"baslik_tr", !eng}, std::pair{"baslik_en", eng},
                              std::pair{"anaekran_btn", !eng}, std::pair{"mainmenu_btn", eng}})
     if (auto o = getChildByName(part)) o->visible = shown;
-  auto home = [](const platform::PointerEvent&) { anasahne().gotoScene(2); };
+  auto home = [this](const platform::PointerEvent&) { root_.gotoScene(2); };
   if (auto b = getChildByName("anaekran_btn")) b->on(platform::PointerKind::Down, home);
   if (auto b = getChildByName("mainmenu_btn")) b->on(platform::PointerKind::Down, home);
 }
 
-void register_saved_games(platform::Library& library) {
-  library.register_class(KayitliOyun::kClass, [] { return std::make_shared<KayitliOyun>(); });
+void register_saved_games(platform::Library& library, Anasahne& root) {
+  library.register_class(KayitliOyun::kClass, [&root] { return std::make_shared<KayitliOyun>(root); });
 }
 
 }  // namespace shell

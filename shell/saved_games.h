@@ -13,9 +13,13 @@ namespace shell {
 class KayitliOyun : public platform::Sprite, public Scripted {
  public:
   static constexpr const char* kClass = "kayitlioyun_60";
+  explicit KayitliOyun(Anasahne& root) : root_(root) {}
   void setup() override;
+
+ private:
+  Anasahne& root_;
 };
 
-void register_saved_games(platform::Library& library);
+void register_saved_games(platform::Library& library, Anasahne& root);
 
 }  // namespace shell

@@ -29,13 +29,13 @@ void set_text(const platform::DisplayPtr& row, const char* field, const std::str
 
 }  // namespace
 
-ScoreList::ScoreList(RowLayout layout) : layout_(layout) {
+ScoreList::ScoreList(Anasahne& root, RowLayout layout) : root_(root), layout_(layout) {
   setTimeline(two_frames());
   addFrameScript(2, [this] { xmlYukle2(); });
 }
 
 void ScoreList::setup() {
-  bool eng = anasahne().english();
+  bool eng = root_.english();
   for (auto [part, shown] : {std::pair{"baslik_tr", !eng}, std::pair{"baslik_en", eng},
                              std::pair{"sutun_tr", !eng}, std::pair{"sutun_en", eng}})
     if (auto o = getChildByName(part)) o->visible = shown;
@@ -44,7 +44,7 @@ void ScoreList::setup() {
 void ScoreList::gonder2() {
   // Text on the wire is windows-1254 both ways; the HTTP client converts it.
   std::weak_ptr<ScoreList> self = std::static_pointer_cast<ScoreList>(shared_from_this());
-  anasahne().exchange().boardCount([self](bool ok, const server::Answer& answer) {
+  root_.exchange().boardCount([self](bool ok, const server::Answer& answer) {
     auto list = self.lock();
     if (list && !list->disposed()) list->islemtamam21(ok, answer);
   });
@@ -52,13 +52,13 @@ void ScoreList::gonder2() {
 
 void ScoreList::islemtamam21(bool ok, const server::Answer& answer) {
   if (!ok) return;
-  anasahne().dosyano = platform::Var(server::text(answer, "sayi"));
+  root_.dosyano = platform::Var(server::text(answer, "sayi"));
   nextFrame();  // frame 2 fetches the document; on frame 2 already, nothing
 }
 
 void ScoreList::xmlYukle2() {
   std::weak_ptr<ScoreList> self = std::static_pointer_cast<ScoreList>(shared_from_this());
-  anasahne().exchange().boardDocument([self](const std::string& text) {
+  root_.exchange().boardDocument([self](const std::string& text) {
     auto list = self.lock();
     if (list && !list->disposed()) list->xmlYuklendi2(text);
   });
@@ -75,9 +75,9 @@ void ScoreList::xmlYuklendi2(const std::string& text) {
 
 void ScoreList::xmldekileriGetir2() {
   std::vector<BoardRow> entries = board_rows(xml_.root());
-  int n = rows_to_build(anasahne().dosyano.number(), int(entries.size()), layout_.room);
+  int n = rows_to_build(root_.dosyano.number(), int(entries.size()), layout_.room);
 
-  platform::Library* library = anasahne().services().library;
+  platform::Library* library = root_.services().library;
   for (int i = 0; i < n; ++i) {
     platform::DisplayPtr row;
     if (library) row = library->create(kRowClass);
@@ -95,12 +95,12 @@ void ScoreList::xmldekileriGetir2() {
   rows_ += n;
 }
 
-void register_score_lists(platform::Library& library) {
+void register_score_lists(platform::Library& library, Anasahne& root) {
   library.register_class(ScoreList::kTickerClass,
-                         [] { return std::make_shared<ScoreList>(RowLayout{0, 0, 10}); });
+                         [&root] { return std::make_shared<ScoreList>(root, RowLayout{0, 0, 10}); });
   // The board's rows start under its captions and end at the stage's bottom.
   library.register_class(ScoreList::kBoardClass,
-                         [] { return std::make_shared<ScoreList>(RowLayout{5, 150, 10}); });
+                         [&root] { return std::make_shared<ScoreList>(root, RowLayout{5, 150, 10}); });
 }
 
 }  // namespace shell

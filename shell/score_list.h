@@ -39,7 +39,7 @@ class ScoreList : public platform::MovieClip, public Scripted {
   static constexpr const char* kBoardClass = "skorboard_324";
   static constexpr const char* kRowClass = "liste";
 
-  explicit ScoreList(RowLayout layout);
+  ScoreList(Anasahne& root, RowLayout layout);
 
   void gonder2();
   void islemtamam21(bool ok, const server::Answer& answer);
@@ -54,11 +54,12 @@ class ScoreList : public platform::MovieClip, public Scripted {
   const RowLayout& layout() const { return layout_; }
 
  private:
+  Anasahne& root_;
   RowLayout layout_;
   platform::XmlDocument xml_;
   int rows_ = 0;
 };
 
-void register_score_lists(platform::Library& library);
+void register_score_lists(platform::Library& library, Anasahne& root);
 
 }  // namespace shell

@@ -35,10 +35,11 @@ void AkanBoard::clipRows() {
 
 // ---- the full score list ----
 
+Browser::Browser(Anasahne& root) : root_(root) {}
 Browser::~Browser() = default;
 
 void Browser::setup() {
-  Services& s = anasahne().services();
+  Services& s = root_.services();
   if (!s.stage || !s.http) return;
   webview = std::make_unique<platform::WebView>(*s.stage, *s.http);
   webview->set_view_port(kViewPort);
@@ -61,17 +62,16 @@ void Browser::onDispose() {
 
 void DilButton::setup() {
   if (auto c = std::dynamic_pointer_cast<platform::TextField>(getChildByName("caption")))
-    c->setText(anasahne().english() ? eng_ : trk_);
+    c->setText(root_.english() ? eng_ : trk_);
 }
 
 // ---- root handlers ----
 
-void evv() { anasahne().gotoScene(2); }
+void evv(Anasahne& root) { root.gotoScene(2); }
 
-void tvv() { anasahne().nextScene(); }
+void tvv(Anasahne& root) { root.nextScene(); }
 
-void evv27() {
-  Anasahne& root = anasahne();
+void evv27(Anasahne& root) {
   if (auto b = root.childAs<Browser>("browser")) b->closeWebview();
   if (root.interstitial && root.interstitial->is_loaded()) root.interstitial->show();
   root.gotoScene(2);  // the main screen lies under the advert
@@ -81,9 +81,9 @@ void evv27() {
 
 namespace {
 
-void onDown(Anasahne& root, const char* button, void (*handler)()) {
+void onDown(Anasahne& root, const char* button, void (*handler)(Anasahne&)) {
   if (auto b = root.child(button))
-    b->on(platform::PointerKind::Down, [handler](const platform::PointerEvent&) { handler(); });
+    b->on(platform::PointerKind::Down, [&root, handler](const platform::PointerEvent&) { handler(root); });
 }
 
 void requestRows(const platform::DisplayPtr& list) {
@@ -93,13 +93,13 @@ void requestRows(const platform::DisplayPtr& list) {
 }  // namespace
 
 void install_scoreboard(platform::Library& library, Anasahne& root) {
-  register_score_lists(library);
+  register_score_lists(library, root);
   library.register_class(AkanBoard::kClass, [] { return std::make_shared<AkanBoard>(); });
-  library.register_class(Browser::kClass, [] { return std::make_shared<Browser>(); });
+  library.register_class(Browser::kClass, [&root] { return std::make_shared<Browser>(root); });
   library.register_class("skorev_btn_325",
-                         [] { return std::make_shared<DilButton>("ANA EKRAN", "MAIN SCREEN"); });
+                         [&root] { return std::make_shared<DilButton>(root, "ANA EKRAN", "MAIN SCREEN"); });
   library.register_class("tumliste_btn_327",
-                         [] { return std::make_shared<DilButton>("TÜM LİSTE", "FULL LIST"); });
+                         [&root] { return std::make_shared<DilButton>(root, "TÜM LİSTE", "FULL LIST"); });
 
   root.hooks.tickerRequest = [&root] { requestRows(root.find("akanboard.akanmc")); };
   root.hooks.sceneEntry[16] = [&root] {

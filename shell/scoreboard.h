@@ -38,6 +38,7 @@ class Browser : public platform::MovieClip, public Scripted {
   static constexpr const char* kClass = "browser_326";
   static constexpr platform::Rect kViewPort{220, 90, 450, 400, true};
 
+  explicit Browser(Anasahne& root);
   ~Browser() override;
   void setup() override;
   // Clears the view port, disposes the web view and drops it.
@@ -45,22 +46,27 @@ class Browser : public platform::MovieClip, public Scripted {
   void onDispose() override;
 
   std::unique_ptr<platform::WebView> webview;
+
+ private:
+  Anasahne& root_;
 };
 
 // A button whose caption follows `dil` when its scene shows it.
 class DilButton : public platform::Sprite, public Scripted {
  public:
-  DilButton(std::string trk, std::string eng) : trk_(std::move(trk)), eng_(std::move(eng)) {}
+  DilButton(Anasahne& root, std::string trk, std::string eng)
+      : root_(root), trk_(std::move(trk)), eng_(std::move(eng)) {}
   void setup() override;
 
  private:
+  Anasahne& root_;
   std::string trk_, eng_;
 };
 
 // Root handlers of the scoreboard scenes.
-void evv();    // `ev`: the main screen
-void tvv();    // `tumliste`: the next scene, the full list
-void evv27();  // `ev2`: closes the web view, the interstitial when loaded, the main screen
+void evv(Anasahne& root);    // `ev`: the main screen
+void tvv(Anasahne& root);    // `tumliste`: the next scene, the full list
+void evv27(Anasahne& root);  // `ev2`: closes the web view, the interstitial when loaded, the main screen
 
 // Registers the scoreboards' classes and fills the root's ticker and scene 16
 // and 17 hooks.

@@ -31,11 +31,11 @@ void AnimasyonFilm::setup() {
   if (timeline())
     for (const auto& track : timeline()->tracks)
       if (ends_with(track.name, "_tr") || ends_with(track.name, "_en"))
-        scripts[track.from].push_back([this] { show_language_twins(*this, anasahne().english()); });
+        scripts[track.from].push_back([this] { show_language_twins(*this, root_.english()); });
   // The end comes last on its frame: it leaves the scene and discards this clip.
   scripts[kEndFrame].push_back([this] {
     stop();
-    storyEnd();
+    storyEnd(root_);
   });
   for (auto& [frame, steps] : scripts)
     addFrameScript(frame, [steps = std::move(steps)] {
@@ -44,32 +44,30 @@ void AnimasyonFilm::setup() {
   gotoAndStop(1);
 }
 
-void storyEntry() {
-  Anasahne& r = anasahne();
-  storyMusic();
-  if (auto overlay = r.child("sesveok"))
+void storyEntry(Anasahne& root) {
+  storyMusic(root);
+  if (auto overlay = root.child("sesveok"))
     if (auto skip = overlay->getChildByName("exitanime"))
-      skip->on(platform::PointerKind::Down, [](const platform::PointerEvent&) { exan2(); });
-  if (auto anime = r.childAs<platform::MovieClip>("anime")) anime->gotoAndPlay(2);
+      skip->on(platform::PointerKind::Down, [&root](const platform::PointerEvent&) { exan2(root); });
+  if (auto anime = root.childAs<platform::MovieClip>("anime")) anime->gotoAndPlay(2);
 }
 
-void storyEnd() {
-  Anasahne& r = anasahne();
-  if (r.scene() != 15) return;  // the story has already ended
-  if (r.mapten == 5) {
-    r.fonseskis = 1;
-    r.oyunmuzkis = 0;
-    stopTune();
-    r.gotoScene(3);
+void storyEnd(Anasahne& root) {
+  if (root.scene() != 15) return;  // the story has already ended
+  if (root.mapten == 5) {
+    root.fonseskis = 1;
+    root.oyunmuzkis = 0;
+    stopTune(root);
+    root.gotoScene(3);
   } else {
-    r.gotoScene(4);
+    root.gotoScene(4);
   }
 }
 
-void exan2() { storyEnd(); }
+void exan2(Anasahne& root) { storyEnd(root); }
 
-void register_story(platform::Library& library) {
-  library.register_class(AnimasyonFilm::kClass, [] { return std::make_shared<AnimasyonFilm>(); });
+void register_story(platform::Library& library, Anasahne& root) {
+  library.register_class(AnimasyonFilm::kClass, [&root] { return std::make_shared<AnimasyonFilm>(root); });
 }
 
 }  // namespace shell

@@ -22,18 +22,22 @@ class AnimasyonFilm : public platform::MovieClip, public Scripted {
  public:
   static constexpr const char* kClass = "animasyonfilm_322";
   static constexpr int kEndFrame = 641;
+  explicit AnimasyonFilm(Anasahne& root) : root_(root) {}
   void setup() override;
+
+ private:
+  Anasahne& root_;
 };
 
 // Scene 15's own entry steps: the music rule, the overlay wired, the story played.
-void storyEntry();
+void storyEntry(Anasahne& root);
 // The end of the story, by its last frame or by the skip button (`exan2`).
-void storyEnd();
-void exan2();
+void storyEnd(Anasahne& root);
+void exan2(Anasahne& root);
 
 // Children named "..._tr" are shown in Turkish, "..._en" in English.
 void show_language_twins(platform::DisplayObject& parent, bool english);
 
-void register_story(platform::Library& library);
+void register_story(platform::Library& library, Anasahne& root);
 
 }  // namespace shell

@@ -7,11 +7,11 @@ namespace shell {
 
 void UserBadge::setup() {
   if (auto f = std::dynamic_pointer_cast<platform::TextField>(getChildByName("user_txt")))
-    f->setText(anasahne().kulad);
+    f->setText(root_.kulad);
 }
 
-void register_user_badge(platform::Library& library) {
-  library.register_class(UserBadge::kClass, [] { return std::make_shared<UserBadge>(); });
+void register_user_badge(platform::Library& library, Anasahne& root) {
+  library.register_class(UserBadge::kClass, [&root] { return std::make_shared<UserBadge>(root); });
 }
 
 }  // namespace shell

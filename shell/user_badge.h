@@ -15,9 +15,13 @@ namespace shell {
 class UserBadge : public platform::Sprite, public Scripted {
  public:
   static constexpr const char* kClass = "usermc_54";
+  explicit UserBadge(Anasahne& root) : root_(root) {}
   void setup() override;
+
+ private:
+  Anasahne& root_;
 };
 
-void register_user_badge(platform::Library& library);
+void register_user_badge(platform::Library& library, Anasahne& root);
 
 }  // namespace shell

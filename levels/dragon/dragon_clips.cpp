@@ -38,7 +38,7 @@ Level8* level8_of(const platform::DisplayObject* child) {
 // to 0, the middle four shifted a little, so neighbours stand 280 to 520 apart.
 // The dragon phase leaves out `e2` and `e5` (parked high) but keeps their places.
 void Strip8::oyun8() {
-  const bool dragon_phase = shell::anasahne().ejdergorun == 1;
+  const bool dragon_phase = root_.ejdergorun == 1;
   platform::DisplayPtr e[kObstacles];
   for (int i = 0; i < kObstacles; ++i) e[i] = getChildByName("e" + std::to_string(i + 1));
   for (int i = 0; i < kObstacles; ++i) {
@@ -127,21 +127,20 @@ DragonDeath::DragonDeath() {
 // ---- goblin bursts ----
 
 // Whichever burst ends first frees every goblin whose flag is set.
-GoblinBurst::GoblinBurst() {
+GoblinBurst::GoblinBurst(shell::Anasahne& root) : root_(root) {
   addFrameScript(1, [this] { stop(); });
   addFrameScript(13, [this] {
     visible = false;
-    auto& root = shell::anasahne();
     Level8* l = level8_of(this);
-    if (root.goblingonder == 1) {
-      root.goblingonder = 0;
+    if (root_.goblingonder == 1) {
+      root_.goblingonder = 0;
       if (l) {
         if (l->gn1) l->gn1->y = -1000;
         l->gobilk1 = 1;
       }
     }
-    if (root.goblingonder2 == 1) {
-      root.goblingonder2 = 0;
+    if (root_.goblingonder2 == 1) {
+      root_.goblingonder2 = 0;
       if (l) {
         if (l->gn2) l->gn2->y = -1000;
         l->gobilk2 = 1;
@@ -153,12 +152,12 @@ GoblinBurst::GoblinBurst() {
 
 // ---- beam ----
 
-Beam8::Beam8() {
+Beam8::Beam8(shell::Anasahne& root) : root_(root) {
   addFrameScript(1, [this] {
     stop();
-    shell::anasahne().isin8data = 0;
+    root_.isin8data = 0;
   });
-  addFrameScript(2, [] { shell::anasahne().isin8data = 1; });
+  addFrameScript(2, [this] { root_.isin8data = 1; });
   addFrameScript(15, [this] {
     visible = false;
     gotoAndStop(1);
@@ -167,23 +166,20 @@ Beam8::Beam8() {
 
 // ---- fairy poses ----
 
-Fairy8::Fairy8() {
+Fairy8::Fairy8(shell::Anasahne& root) : root_(root) {
   addFrameScript(kIdle, [this] {
     stop();
-    auto& root = shell::anasahne();
-    root.ziplama = root.ziplanmis = 0;
-    root.lumodur = 1;
+    root_.ziplama = root_.ziplanmis = 0;
+    root_.lumodur = 1;
     y = Level8::kFairyY;
   });
-  addFrameScript(kJump, [] {
-    auto& root = shell::anasahne();
-    root.ziplanmis = 0;
-    root.lumodur = 2;
+  addFrameScript(kJump, [this] {
+    root_.ziplanmis = 0;
+    root_.lumodur = 2;
   });
   addFrameScript(kJumpEnd, [this] {
     gotoAndStop(kIdle);
-    auto& root = shell::anasahne();
-    root.ziplama = root.ziplanmis = 0;
+    root_.ziplama = root_.ziplanmis = 0;
   });
 }
 
@@ -213,15 +209,15 @@ Aura8::Aura8() {
   addFrameScript(2 * (kWarning - 1), [this] { gotoAndPlay(kWarning); });
 }
 
-void register_dragon_clips(platform::Library& library) {
-  library.register_class(Strip8::kClass, [] { return std::make_shared<Strip8>(); });
+void register_dragon_clips(platform::Library& library, shell::Anasahne& root) {
+  library.register_class(Strip8::kClass, [&root] { return std::make_shared<Strip8>(root); });
   library.register_class(Dragon8::kClass, [] { return std::make_shared<Dragon8>(); });
   library.register_class(DragonRoar::kClass, [] { return std::make_shared<DragonRoar>(); });
   library.register_class(DragonBreath::kClass, [] { return std::make_shared<DragonBreath>(); });
   library.register_class(DragonDeath::kClass, [] { return std::make_shared<DragonDeath>(); });
-  library.register_class(GoblinBurst::kClass, [] { return std::make_shared<GoblinBurst>(); });
-  library.register_class(Beam8::kClass, [] { return std::make_shared<Beam8>(); });
-  library.register_class(Fairy8::kClass, [] { return std::make_shared<Fairy8>(); });
+  library.register_class(GoblinBurst::kClass, [&root] { return std::make_shared<GoblinBurst>(root); });
+  library.register_class(Beam8::kClass, [&root] { return std::make_shared<Beam8>(root); });
+  library.register_class(Fairy8::kClass, [&root] { return std::make_shared<Fairy8>(root); });
   library.register_class(FiringPose8::kClass, [] { return std::make_shared<FiringPose8>(); });
   library.register_class(Fall8::kClass, [] { return std::make_shared<Fall8>(); });
   library.register_class(Aura8::kClass, [] { return std::make_shared<Aura8>(); });

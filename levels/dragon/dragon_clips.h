@@ -10,6 +10,10 @@
 
 #include "platform/clip.h"
 
+namespace shell {
+class Anasahne;
+}
+
 namespace platform {
 class Library;
 }
@@ -22,7 +26,11 @@ class Strip8 : public platform::Sprite {
  public:
   static constexpr const char* kClass = "engeller8mc_285";
   static constexpr int kObstacles = 6;
+  explicit Strip8(shell::Anasahne& root) : root_(root) {}
   void oyun8();
+
+ private:
+  shell::Anasahne& root_;
 };
 
 // The dragon `ejder`: waits at 1, enters over 2 ... 216, stands at 217,
@@ -57,14 +65,20 @@ class DragonDeath : public platform::MovieClip {
 class GoblinBurst : public platform::MovieClip {
  public:
   static constexpr const char* kClass = "goblinpat_289";
-  GoblinBurst();
+  explicit GoblinBurst(shell::Anasahne& root);
+
+ private:
+  shell::Anasahne& root_;
 };
 
 // The beam `isinmc`: one in flight at a time, for 14 frames.
 class Beam8 : public platform::MovieClip {
  public:
   static constexpr const char* kClass = "ates8_279";
-  Beam8();
+  explicit Beam8(shell::Anasahne& root);
+
+ private:
+  shell::Anasahne& root_;
 };
 
 // The fairy `lumo8`: idle at 1, jump over 7 ... 46.
@@ -72,7 +86,10 @@ class Fairy8 : public platform::MovieClip {
  public:
   static constexpr const char* kClass = "lumo8_278";
   static constexpr int kIdle = 1, kJump = 7, kJumpEnd = 46;
-  Fairy8();
+  explicit Fairy8(shell::Anasahne& root);
+
+ private:
+  shell::Anasahne& root_;
 };
 
 // The firing pose `lumoates`, shown in the fairy's place for 7 frames.
@@ -98,6 +115,6 @@ class Aura8 : public platform::MovieClip {
   Aura8();
 };
 
-void register_dragon_clips(platform::Library& library);
+void register_dragon_clips(platform::Library& library, shell::Anasahne& root);
 
 }  // namespace levels::dragon

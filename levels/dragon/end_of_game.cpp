@@ -12,7 +12,7 @@
 namespace levels::dragon {
 
 void Level8::l8sonu() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (state() != SceneState::sceneEndWalk || !dragon_dead_ || ended_) return;
   ended_ = true;
   if (auto* d = dragon()) {
@@ -51,7 +51,7 @@ void Level8::l8sonu() {
     sonmuzik = 2;
     root.oyunmuzkis = 1;
     root.fonseskis = 0;
-    shell::playTune();
+    shell::playTune(root);
   }
   if (auto w = part("lumoson")) w->visible = true;
   writeHud();

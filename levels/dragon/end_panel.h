@@ -11,8 +11,12 @@ namespace levels::dragon {
 class EndPanel8 : public platform::MovieClip, public shell::Scripted {
  public:
   static constexpr const char* kClass = "levelbitis8sonu_315";
+  explicit EndPanel8(shell::Anasahne& root) : root_(root) {}
   // Picks the art of the language in use, and stays there.
-  void setup() override { gotoAndStop(shell::anasahne().english() ? 2 : 1); }
+  void setup() override { gotoAndStop(root_.english() ? 2 : 1); }
+
+ private:
+  shell::Anasahne& root_;
 };
 
 }  // namespace levels::dragon

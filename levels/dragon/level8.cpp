@@ -32,7 +32,7 @@ const LevelRow& row8() { return *level_row(8); }
 
 }  // namespace
 
-Level8::Level8() : LevelFrame(row8()) {}
+Level8::Level8(shell::Anasahne& root) : LevelFrame(root, row8()) {}
 
 platform::MovieClip* Level8::clip(const char* instance) const {
   return dynamic_cast<platform::MovieClip*>(part(instance).get());
@@ -63,7 +63,7 @@ void Level8::showAuras(bool shown) {
 // ---- entry ----
 
 void Level8::layout() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (auto fon = part("fon8")) setChildIndex(fon.get(), 0);
   root.mapac = 0;
   // A beam or a burst cut short by leaving the scene must not block this visit.
@@ -162,7 +162,7 @@ void Level8::actorsAtStart() {
 
 void Level8::bb2() {
   if (state() != S::sceneAwaitingBegin) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   setState(S::sceneRunning);
   ginisay1 = ginisay2 = ejdersay = ejderhedef = topgini = goblinsay = atescan = 0;
   atesv = atesv1 = atesrand = 0;
@@ -218,7 +218,7 @@ void Level8::b2() {
 // A first press jumps; a second one during the jump jumps again from higher
 // up; further presses do nothing until the fairy has landed.
 void Level8::zipkont() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   root.ziplama += 1;
   root.ziplanmis += 1;
   playEffect("ziplamases");
@@ -235,7 +235,7 @@ void Level8::zipkont() {
 }
 
 void Level8::fb2() {
-  if (state() != S::sceneRunning || shell::anasahne().isin8data != 0) return;
+  if (state() != S::sceneRunning || root_.isin8data != 0) return;
   auto fairy = part("lumo8");
   auto* pose = clip("lumoates");
   auto* beam = clip("isinmc");
@@ -268,7 +268,7 @@ void Level8::placePose() {
 // ---- main tick ----
 
 void Level8::kaydirfonk() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   const bool running = state() == S::sceneRunning;  // the fairy meets things only in play
   if (root.testMode()) harenum = 2;
   placePose();
@@ -299,7 +299,7 @@ void Level8::crystalCaught() {
     p->x = kCrystalX;
     p->y = kCrystalY;
   }
-  shell::anasahne().puan += 5;
+  root_.puan += 5;
   if (auto k = part("kristaltable")) k->visible = true;
   setTable("kristaltable", "gerisay_txt", platform::num_to_text(gerisay));
   showAuras(true);
@@ -332,7 +332,7 @@ void Level8::goblinHits(int which) {
   auto beam = part("isinmc");
   auto box = g->getChildByName("kutu");
   if (!beam || !touches(beam->getChildByName("isin").get(), box.get())) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   hits += 1;
   root.puan += 1;
   beam->visible = false;
@@ -365,7 +365,7 @@ void Level8::goblinsReturn() {
 }
 
 void Level8::dragonComes() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   topgini = 0;
   parkStrip();
   goblinsOff();
@@ -396,7 +396,7 @@ void Level8::ejderfonk() {
   }
   if (seskis == 0) {
     ejdermusic = 1;
-    if (auto* sounds = shell::anasahne().services().sounds) shell::anasahne().myChannell8 = sounds->play("ejdermusics", 1);
+    if (auto* sounds = root_.services().sounds) root_.myChannell8 = sounds->play("ejdermusics", 1);
   }
 }
 
@@ -414,7 +414,7 @@ void Level8::dragonHit() {
   if (!beam || !d || !touches(beam->getChildByName("isin").get(), d->getChildByName("kutu").get())) return;
   ejdersay += 1;
   ejderhedef += 1;
-  shell::anasahne().puan += 2;
+  root_.puan += 2;
   beam->visible = false;
   beam->y = 1000;
 }
@@ -425,7 +425,7 @@ void Level8::dragonHit() {
 void Level8::dragonKilled() {
   dragon_dead_ = true;
   sonmuzik = 1;
-  shell::anasahne().puan += 100;
+  root_.puan += 100;
   showCurtain(true);
   if (auto* d = dragon()) d->gotoAndStop(Dragon8::kDeath);
   stopAll();
@@ -457,7 +457,7 @@ void Level8::obstacleHit() {
     if (auto e = s->getChildByName("e" + std::to_string(i))) hit = touches(box, e->getChildByName("engelkutu").get());
   if (!hit) return;
   vuruldum = 1;
-  if (shell::anasahne().ejdergorun == 0) goblinsOff();
+  if (root_.ejdergorun == 0) goblinsOff();
   lifeLost();
 }
 
@@ -465,7 +465,7 @@ void Level8::obstacleHit() {
 // flight still counts); at the last one the scene is cleared at once.
 void Level8::lifeLost() {
   if (!hit()) return;
-  if (shell::anasahne().can > 0)
+  if (root_.can > 0)
     timeline->start();
   else
     clearScene();
@@ -569,19 +569,19 @@ void Level8::actorsAtContinue() {
     f->y = kFairyY;
     f->visible = true;
   }
-  if (shell::anasahne().ejdergorun == 0) goblinsOnLevel();
+  if (root_.ejdergorun == 0) goblinsOnLevel();
   vuruldum = 0;
   reklamac = 0;
   timeline->start();
   timelineeng->start();
   // During the dragon's entrance the end of the entrance starts it.
-  if (!(shell::anasahne().ejdergorun == 1 && engelhar == 0)) pulstime->start();
+  if (!(root_.ejdergorun == 1 && engelhar == 0)) pulstime->start();
   oyun8();
 }
 
 void Level8::actorsAtPause(bool paused) {
   // The dragon took its place during the pause: its fireballs may come now.
-  if (!paused && shell::anasahne().ejdergorun == 1 && engelhar != 0 && !pulstime->running()) pulstime->start();
+  if (!paused && root_.ejdergorun == 1 && engelhar != 0 && !pulstime->running()) pulstime->start();
 }
 
 void Level8::actorsAtTimeLimit() {
@@ -590,18 +590,18 @@ void Level8::actorsAtTimeLimit() {
 
 // The exit ends the dragon music at the press and counts the rewarded adverts anew.
 void Level8::actorsAtExit() {
-  shell::anasahne().reklamsay = 0;
+  root_.reklamsay = 0;
   if (seskis == 0) stopDragonMusic();
 }
 
 // ---- effects and the rewarded advert, with the dragon music ----
 
 void Level8::stopDragonMusic() {
-  if (ejdermusic == 1) shell::anasahne().myChannell8.stop();
+  if (ejdermusic == 1) root_.myChannell8.stop();
 }
 
 void Level8::onClickPause() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   bool were_on = seskis == 0;
   LevelFrame::onClickPause();
   root.myChannell8.stop();
@@ -610,7 +610,7 @@ void Level8::onClickPause() {
 
 void Level8::reklamyukle() {
   LevelFrame::reklamyukle();
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (auto b = part("play_btn")) b->visible = true;
   if (auto b = part("pause_btn")) b->visible = false;
   if (seskis == 0 && ejdermusic == 1) root.fonchannel.stop();
@@ -629,7 +629,7 @@ void Level8::rewardHandler(const platform::AdReward& reward) {
 
 // Leaving the scene (exit, play again) ends the dragon music with it.
 void Level8::onDispose() {
-  if (shell::has_anasahne()) stopDragonMusic();
+  stopDragonMusic();
   LevelFrame::onDispose();
 }
 

@@ -35,7 +35,7 @@ class Level8 : public LevelFrame {
   static constexpr double kFairyX = 650, kFairyY = 250;
   static constexpr int kGoblinsForDragon = 18, kDragonHits = 90, kFireballHitsPerLife = 3;
 
-  Level8();
+  explicit Level8(shell::Anasahne& root);
 
   // ---- level fields ----
   platform::DisplayPtr gn1, gn2;  // the goblins, made at entry

@@ -6,13 +6,15 @@
 #include "platform/library.h"
 
 void install_level_frame(platform::Library& library, shell::Anasahne& root) {
-  (void)root;  // the frame reaches the root through shell::anasahne() when a level is shown
-  levels::register_panels(library);
+  levels::register_panels(library, root);
   library.register_class(levels::PlaceholderTally::kClass, [] { return std::make_shared<levels::PlaceholderTally>(); });
   // Every level scene works with the frame and empty actors until its own
   // part registers a subclass under the same class name.
   for (int n = 1; n <= 8; ++n) {
     const levels::LevelRow* row = levels::level_row(n);
-    library.register_class(row->class_name, [row] { return std::make_shared<levels::LevelFrame>(*row); });
+    library.register_class(row->class_name, [&root, row] { return std::make_shared<levels::LevelFrame>(root, *row); });
   }
+  root.hooks.lifeLostNotice = [&root](int level) {
+    if (auto frame = root.childAs<levels::LevelFrame>(levels::level_row(level)->instance)) frame->notice();
+  };
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "build_settings.h"
+#include "levels/frame/notices.h"
 #include "levels/frame/panels.h"
 #include "levels/frame/tally.h"
 #include "platform/library.h"
@@ -77,11 +78,11 @@ const char* state_name(SceneState s) {
   return "?";
 }
 
-LevelFrame::LevelFrame(const LevelRow& row) : row_(row) {}
+LevelFrame::LevelFrame(shell::Anasahne& root, const LevelRow& row) : root_(root), row_(row) {}
 
 LevelFrame::~LevelFrame() = default;
 
-bool LevelFrame::english() const { return shell::anasahne().english(); }
+bool LevelFrame::english() const { return root_.english(); }
 
 void LevelFrame::showPart(const std::string& path, bool shown) {
   if (auto o = find(path)) o->visible = shown;
@@ -96,7 +97,7 @@ Tally* LevelFrame::tally() const { return dynamic_cast<Tally*>(getChildByName("p
 // ---- entry ----
 
 void LevelFrame::placePanels() {
-  platform::Library* lib = shell::anasahne().services().library;
+  platform::Library* lib = root_.services().library;
   if (!lib) return;
   for (const Placed& p : kParts) {
     std::string inst = part_name(p, row_);
@@ -115,7 +116,7 @@ void LevelFrame::placePanels() {
 }
 
 void LevelFrame::setup() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   placePanels();
   // The panels, the tally and the level's own scripted children pick their
   // language and wire themselves when the scene is shown.
@@ -188,7 +189,7 @@ void LevelFrame::wireButtons() {
 }
 
 void LevelFrame::makeRewardedAdvert() {
-  platform::AdService* ads = shell::anasahne().services().ads;
+  platform::AdService* ads = root_.services().ads;
   if (!ads) return;
   rewardedVideoAd = ads->create_rewarded(build_settings::ad_rewarded_id);
   std::weak_ptr<DisplayObject> weak = weak_from_this();
@@ -207,22 +208,22 @@ void LevelFrame::makeRewardedAdvert() {
   rewardedVideoAd->on_error = [alive](const platform::AdError& e) {
     if (LevelFrame* l = alive()) {
       l->advert_wanted_ = false;
-      shell::anasahne().trace("rewarded advert failed to load: " + std::to_string(e.code));
+      l->root_.trace("rewarded advert failed to load: " + std::to_string(e.code));
     }
   };
   rewardedVideoAd->on_shown = [alive] {
-    if (alive()) shell::anasahne().reklamsay += 1;
+    if (LevelFrame* l = alive()) l->root_.reklamsay += 1;
   };
   rewardedVideoAd->on_failed_to_show = [alive](const platform::AdError& e) {
     if (LevelFrame* l = alive()) {
       l->reklamac = 0;
-      shell::anasahne().trace("rewarded advert failed to show: " + std::to_string(e.code));
+      l->root_.trace("rewarded advert failed to show: " + std::to_string(e.code));
     }
   };
   rewardedVideoAd->on_dismissed = [alive] {
     if (LevelFrame* l = alive()) {
       l->showPart("odulbildirmc", false);
-      if (auto b = shell::anasahne().child("mesajanamc")) b->visible = false;
+      if (auto b = l->root_.child("mesajanamc")) b->visible = false;
       l->reklamac = 0;
     }
   };
@@ -277,12 +278,12 @@ void LevelFrame::curtainUnderPanels() {
 }
 
 void LevelFrame::playEffect(const char* sound) {
-  auto* sounds = shell::anasahne().services().sounds;
+  auto* sounds = root_.services().sounds;
   if (seskis == 0 && sounds) sounds->play(sound);
 }
 
 void LevelFrame::writeHud() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   setText("pano.can_txt", platform::num_to_text(root.can));
   setText("pano.puan_txt", platform::num_to_text(root.puan));
 }
@@ -307,7 +308,7 @@ void LevelFrame::hideExitButtons() {
 
 void LevelFrame::start() {
   if (state_ != S::sceneAwaitingStart) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   root.interad += 1;
   showPart("startbtn", false);
   showCurtain(false);
@@ -359,7 +360,7 @@ void LevelFrame::zamanfonk() {
   stopGameTimers();
   showPart("startbtn", true);
   writeClock(true);
-  if (row_.limit_clears_lumofirst) shell::anasahne().lumofirst = 0;
+  if (row_.limit_clears_lumofirst) root_.lumofirst = 0;
   exitButtonByLanguage();
   zaman->stop();
   actorsAtTimeLimit();
@@ -370,7 +371,7 @@ void LevelFrame::zamanfonk() {
 
 bool LevelFrame::hit(double offer_below) {
   if (state_ != S::sceneRunning) return false;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   state_ = S::sceneLifeLost;
   showCurtain(true);
   stopGameTimers();
@@ -387,29 +388,35 @@ bool LevelFrame::hit(double offer_below) {
 
 void LevelFrame::notice() {
   if (state_ != S::sceneLifeLost) return;
-  auto& root = shell::anasahne();
-  root.cikisLevel(row_.level);
-  state_ = root.can == 0 ? S::sceneGameOver : S::sceneContinuePrompt;
+  showNotice();
+  state_ = root_.can == 0 ? S::sceneGameOver : S::sceneContinuePrompt;
 }
 
-// A level whose fall clip calls the root's notice itself still reaches the
-// prompt it shows.
-void LevelFrame::settleNotice() {
-  if (state_ != S::sceneLifeLost) return;
-  auto go = getChildByName("gameover");
-  auto cont = getChildByName("oyunadonmc");
-  if (go && go->visible)
-    state_ = S::sceneGameOver;
-  else if (cont && cont->visible)
-    state_ = S::sceneContinuePrompt;
+// The exit button by language and level 1's big-stone hint once per arming,
+// then the game-over panel with the HUD blanked, or the continue panel with
+// the lives left.
+void LevelFrame::showNotice() {
+  const NoticeRow& n = notice_row(row_.level);
+  exitButtonByLanguage();
+  if (n.big_stone_hint && root_.tmsj == 0) {
+    root_.tmsj = 1;
+    showPart("tasmesaj", true);
+  }
+  if (root_.can == 0) {
+    showPart("gameover", true);
+    showPart("oyunadonmc", false);
+    for (const char* f : {"pano.saniye_txt", "pano.dakika_txt", "pano.can_txt", "pano.puan_txt"}) setText(f, "");
+  } else {
+    showPart("oyunadonmc", true);
+    setText("oyunadonmc.mesaj_txt", notice_text(row_.level, english(), root_.can));
+  }
 }
 
 // ---- continue ----
 
 void LevelFrame::resumeAfterHit() {
-  settleNotice();
   if (state_ != S::sceneContinuePrompt) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   showPart("oyunadonmc", false);
   root.interad += 1;
   showCurtain(false);
@@ -425,9 +432,8 @@ void LevelFrame::resumeAfterHit() {
 // ---- game over and restart ----
 
 void LevelFrame::restart() {
-  settleNotice();
   if (state_ != S::sceneGameOver) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   bool replay_of_passed = root.mapten == 1 && root.levels > row_.level;
   if (row_.restart == Restart::viaScene) {
     root.interad = 0;
@@ -465,11 +471,10 @@ void LevelFrame::restart() {
 // ---- exit ----
 
 void LevelFrame::exitPressed(const char* button) {
-  settleNotice();
   if (state_ != S::sceneAwaitingStart && state_ != S::sceneContinuePrompt && state_ != S::sceneGameOver &&
       state_ != S::sceneEndPanels)
     return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (row_.jump_fields) root.ziplanmis = root.ziplama = 0;
   if (row_.rules == RootRules::firstLevel) {
     if (root.fonseskis == 0) {
@@ -501,7 +506,7 @@ void LevelFrame::exitPressed(const char* button) {
 // The level stays as it was when the exit was pressed, its score included.
 void LevelFrame::exitAnsweredNo() {
   if (state_ != S::sceneExitPrompt) return;
-  shell::anasahne().puan = puan_at_exit_;
+  root_.puan = puan_at_exit_;
   state_ = before_exit_;
 }
 
@@ -511,7 +516,7 @@ void LevelFrame::offerYes() {
   if (state_ == S::sceneExitPrompt) return;
   auto off = getChildByName("odulbildirmc");
   if (!off || !off->visible) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   root.bannerStatic("mesajanamc", english() ? row_.loading_eng : "REKLAM YÜKLENİYOR!!!!");
   reklamyukle();
 }
@@ -528,7 +533,7 @@ void LevelFrame::reklamyukle() {
 }
 
 void LevelFrame::rewardText() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   std::string n = platform::num_to_text(root.can);
   std::string text;
   if (!english())
@@ -542,7 +547,7 @@ void LevelFrame::rewardText() {
 
 void LevelFrame::rewardHandler(const platform::AdReward& reward) {
   if (reward.type != "Reward") return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (row_.rules == RootRules::firstLevel) reklamac = 0;
   root.can += reward.amount;
   setText("pano.can_txt", platform::num_to_text(root.can));
@@ -593,7 +598,7 @@ void LevelFrame::ply1() {
 void LevelFrame::onClickPause() {
   showPart("play_btn", true);
   showPart("pause_btn", false);
-  shell::anasahne().myChannel.stop();
+  root_.myChannel.stop();
   seskis = 1;
 }
 
@@ -607,7 +612,7 @@ void LevelFrame::onClickPlay() {
 
 void LevelFrame::sonyurume() {
   if (state_ != S::sceneRunning) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   state_ = S::sceneEndWalk;
   stopAll();
   if (row_.end_writes_clock) writeClock(true);
@@ -670,7 +675,7 @@ void LevelFrame::firstEndPanelDone() {
     showPart(row_.second_panel, true);
     return;
   }
-  auto& root = shell::anasahne();
+  auto& root = root_;
   root.mapac = 1;
   auto keep = shared_from_this();  // this clip is discarded on the way
   root.gotoScene(row_.next_scene);
@@ -681,7 +686,7 @@ void LevelFrame::secondEndPanelDone() {
   auto second = getChildByName(row_.second_panel);
   if (!second || !second->visible) return;
   auto keep = shared_from_this();  // this clip is discarded on the way
-  shell::anasahne().gotoScene(row_.next_scene);
+  root_.gotoScene(row_.next_scene);
 }
 
 }  // namespace levels

@@ -43,7 +43,7 @@ enum class TimerStart {
 
 class LevelFrame : public platform::MovieClip, public shell::Scripted {
  public:
-  explicit LevelFrame(const LevelRow& row);
+  LevelFrame(shell::Anasahne& root, const LevelRow& row);
   ~LevelFrame() override;
 
   const LevelRow& row() const { return row_; }
@@ -92,8 +92,8 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   // calls notice()). `offer_below` < 0: the row's limit. False when the scene
   // was not running (one hit per tick; no hit after the goal).
   bool hit(double offer_below = -1);
-  // The root's life-lost notice (`cikis` ... `cikis8`) for this level, and the
-  // state it leads to.
+  // The life-lost notice after a hit (the root's `cikis` ... `cikis8` come
+  // here too): the continue or game-over panel, and the state it leads to.
   void notice();
   // The goal is reached: the end walk starts. Runs once per reached goal.
   void sonyurume();
@@ -114,6 +114,8 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   Tally* tally() const;
 
  protected:
+  shell::Anasahne& root_;
+
   // ---- hooks: the level's own actors at each step (all empty here) ----
   virtual void layout() {}          // entry, step 6
   virtual void makeTimers() {}      // entry, step 9: gameTimer(...) and the level's sounds
@@ -161,7 +163,7 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   void secondEndPanelDone();
   void walkFrame();
   void endWalkDone();
-  void settleNotice();
+  void showNotice();
   void showPart(const std::string& path, bool shown);
   void setText(const std::string& path, const std::string& text);
   void rewardText();

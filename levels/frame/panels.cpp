@@ -31,7 +31,7 @@ const PanelKind& panel_kind(const char* class_name) {
 
 // ---- language panels ----
 
-LanguagePanel::LanguagePanel(const PanelKind& kind) : kind_(kind) {
+LanguagePanel::LanguagePanel(shell::Anasahne& root, const PanelKind& kind) : root_(root), kind_(kind) {
   // A panel that its level sends from frame 2 back to frame 1 is set up anew.
   addFrameScript(1, [this] {
     if (!in_setup_) setup();
@@ -39,11 +39,10 @@ LanguagePanel::LanguagePanel(const PanelKind& kind) : kind_(kind) {
 }
 
 void LanguagePanel::setup() {
-  if (!shell::has_anasahne()) return;
   in_setup_ = true;
   gotoAndStop(1);
   setupOwn();
-  bool eng = shell::anasahne().english();
+  bool eng = root_.english();
   for (const char* m : kind_.turkish)
     if (auto o = getChildByName(m)) o->visible = !eng;
   for (const char* m : kind_.english)
@@ -54,11 +53,11 @@ void LanguagePanel::setup() {
 
 // ---- exit confirmation ----
 
-CikisPanel::CikisPanel() : LanguagePanel(panel_kind("cikismc_152")) {}
+CikisPanel::CikisPanel(shell::Anasahne& root) : LanguagePanel(root, panel_kind("cikismc_152")) {}
 
 void CikisPanel::setupOwn() {
   answered_ = false;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (platform::AdService* ads = root.services().ads) {
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     auto alive = [weak]() -> CikisPanel* {
@@ -98,7 +97,7 @@ void CikisPanel::setupOwn() {
 void CikisPanel::leave() {
   if (!visible || answered_) return;
   answered_ = true;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   // The interstitial comes after the first play of the visit or the fourth,
   // and only while the background music is off.
   bool advert_turn = (root.interad == 1 || root.interad == 4) && root.oyunmuzkis == 0;
@@ -122,11 +121,11 @@ void CikisPanel::gosterint() {
 }
 
 void CikisPanel::errorHandler(const platform::AdError& e) {
-  shell::anasahne().trace("level exit interstitial failed to load: " + std::to_string(e.code));
+  root_.trace("level exit interstitial failed to load: " + std::to_string(e.code));
 }
 
 void CikisPanel::failedToShowHandler(const platform::AdError& e) {
-  shell::anasahne().trace("level exit interstitial failed to show: " + std::to_string(e.code));
+  root_.trace("level exit interstitial failed to show: " + std::to_string(e.code));
   if (answered_) toMainScreenLater();
 }
 
@@ -136,7 +135,7 @@ void CikisPanel::dismissedHandler() {
 
 void CikisPanel::toMainScreen() {
   auto keep = shared_from_this();  // this panel is discarded on the way
-  shell::anasahne().gotoScene(2);
+  root_.gotoScene(2);
 }
 
 // Leaving the scene discards this panel and its advert; the advert's event
@@ -146,18 +145,19 @@ void CikisPanel::toMainScreenLater() {
   platform::Stage* st = stage() ? stage() : platform::Stage::current();
   if (!st) return toMainScreen();
   std::weak_ptr<DisplayObject> weak = weak_from_this();
-  st->inbox().post([weak] {
+  st->inbox().post([weak, root = root_.weak()] {
     auto p = weak.lock();
-    if (p && !p->disposed() && shell::has_anasahne()) shell::anasahne().gotoScene(2);
+    auto r = root.lock();
+    if (p && !p->disposed() && r) r->gotoScene(2);
   });
 }
 
-void register_panels(platform::Library& library) {
+void register_panels(platform::Library& library, shell::Anasahne& root) {
   for (const auto& k : kKinds) {
     if (std::strcmp(k.class_name, "cikismc_152") == 0)
-      library.register_class(k.class_name, [] { return std::make_shared<CikisPanel>(); });
+      library.register_class(k.class_name, [&root] { return std::make_shared<CikisPanel>(root); });
     else
-      library.register_class(k.class_name, [&k] { return std::make_shared<LanguagePanel>(k); });
+      library.register_class(k.class_name, [&root, &k] { return std::make_shared<LanguagePanel>(root, k); });
   }
 }
 

@@ -35,13 +35,14 @@ const PanelKind& panel_kind(const char* class_name);  // one of the seven classe
 
 class LanguagePanel : public platform::MovieClip, public shell::Scripted {
  public:
-  explicit LanguagePanel(const PanelKind& kind);
+  LanguagePanel(shell::Anasahne& root, const PanelKind& kind);
   // Runs with the level's set-up, and again whenever the level sends the
   // panel from its second frame back to its first.
   void setup() override;
   const PanelKind& kind() const { return kind_; }
 
  protected:
+  shell::Anasahne& root_;
   virtual void setupOwn() {}
 
  private:
@@ -52,7 +53,7 @@ class LanguagePanel : public platform::MovieClip, public shell::Scripted {
 // The exit confirmation `oyundancikmc`.
 class CikisPanel : public LanguagePanel {
  public:
-  CikisPanel();
+  explicit CikisPanel(shell::Anasahne& root);
 
   std::unique_ptr<platform::FullScreenAd> interstitial;
   // The frame hears the answer no here, to go back to where it was.
@@ -82,6 +83,6 @@ class CikisPanel : public LanguagePanel {
   bool answered_ = false;    // yes was pressed: the way out is under way
 };
 
-void register_panels(platform::Library& library);
+void register_panels(platform::Library& library, shell::Anasahne& root);
 
 }  // namespace levels

@@ -7,11 +7,10 @@
 #include "platform/library.h"
 
 void install_numbers(platform::Library& library, shell::Anasahne& root) {
-  (void)root;  // the levels reach the root through shell::anasahne() when they are shown
   using namespace levels::numbers;
-  library.register_class("level5_200", [] { return std::make_shared<NumberLevel>(5); });
-  library.register_class("level6_240", [] { return std::make_shared<NumberLevel>(6); });
-  library.register_class(Level7::kClass, [] { return std::make_shared<Level7>(); });
-  register_item_waves(library);
+  library.register_class("level5_200", [&root] { return std::make_shared<NumberLevel>(root, 5); });
+  library.register_class("level6_240", [&root] { return std::make_shared<NumberLevel>(root, 6); });
+  library.register_class(Level7::kClass, [&root] { return std::make_shared<Level7>(root); });
+  register_item_waves(library, root);
   register_hazards(library);
 }

@@ -82,14 +82,14 @@ void park(platform::DisplayObject& o) {
 
 // ---- number item ----
 
-NumberItem::NumberItem(const ItemKind& kind) : kind_(kind) {
+NumberItem::NumberItem(shell::Anasahne& root, const ItemKind& kind) : root_(root), kind_(kind) {
   addFrameScript(kind_.last_frame, [this] {
     stop();
     flag() = 1;
   });
 }
 
-double& NumberItem::flag() const { return shell::anasahne().*(kind_.flag); }
+double& NumberItem::flag() const { return root_.*(kind_.flag); }
 
 void NumberItem::popUp() {
   gotoAndPlay(2);
@@ -116,7 +116,7 @@ void ItemField::place(platform::DisplayObject& o, int px, int py) {
 }
 
 void ItemField::oyun5nums() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   parkAll();
   for (const char* s : rules_.slots)
     if (NumberItem* it = item(s)) it->flag() = 0;
@@ -150,7 +150,7 @@ void ItemField::oyunl7() {
 }
 
 bool ItemField::waveComplete() const {
-  int wave = shell::anasahne().degl5;
+  int wave = root_.degl5;
   if (wave < 1 || wave > int(rules_.waves.size())) return false;
   for (const Placing& p : rules_.waves[wave - 1]) {
     NumberItem* it = item(p.slot);
@@ -159,11 +159,11 @@ bool ItemField::waveComplete() const {
   return true;
 }
 
-void register_item_waves(platform::Library& library) {
+void register_item_waves(platform::Library& library, shell::Anasahne& root) {
   for (const ItemKind& k : kItemKinds)
-    library.register_class(k.class_name, [&k] { return std::make_shared<NumberItem>(k); });
-  library.register_class("countmc1_212", [] { return std::make_shared<ItemField>(kField5); });
-  library.register_class("countmc17_255", [] { return std::make_shared<ItemField>(kField7); });
+    library.register_class(k.class_name, [&root, &k] { return std::make_shared<NumberItem>(root, k); });
+  library.register_class("countmc1_212", [&root] { return std::make_shared<ItemField>(root, kField5); });
+  library.register_class("countmc17_255", [&root] { return std::make_shared<ItemField>(root, kField7); });
 }
 
 }  // namespace levels::numbers

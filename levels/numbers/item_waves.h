@@ -33,13 +33,14 @@ extern const ItemKind kItemKinds[9];
 
 class NumberItem : public platform::MovieClip {
  public:
-  explicit NumberItem(const ItemKind& kind);
+  NumberItem(shell::Anasahne& root, const ItemKind& kind);
   const ItemKind& kind() const { return kind_; }
   double& flag() const;
   // Live from frame 2, its inner animation from a random frame.
   void popUp();
 
  private:
+  shell::Anasahne& root_;
   const ItemKind& kind_;
 };
 
@@ -63,7 +64,7 @@ struct FieldRules {
 
 class ItemField : public platform::MovieClip, public shell::Scripted {
  public:
-  explicit ItemField(const FieldRules& rules) : rules_(rules) {}
+  ItemField(shell::Anasahne& root, const FieldRules& rules) : root_(root), rules_(rules) {}
 
   // The scene is shown: everything parked until the first wave.
   void setup() override { parkAll(); }
@@ -78,6 +79,7 @@ class ItemField : public platform::MovieClip, public shell::Scripted {
   NumberItem* item(const std::string& slot) const;
 
  private:
+  shell::Anasahne& root_;
   void parkAll();
   void place(platform::DisplayObject& o, int x, int y);
 
@@ -87,6 +89,6 @@ class ItemField : public platform::MovieClip, public shell::Scripted {
 extern const FieldRules kField5;   // `countmc1_212`, levels 5 and 6
 extern const FieldRules kField7;   // `countmc17_255`, level 7
 
-void register_item_waves(platform::Library& library);
+void register_item_waves(platform::Library& library, shell::Anasahne& root);
 
 }  // namespace levels::numbers

@@ -70,7 +70,7 @@ void Level7::actorsAtContinue() {
 
 
 void Level7::actorsAtWalkLeg(int) {
-  if (seskis == 0) shell::anasahne().fonchannel.stop();
+  if (seskis == 0) root_.fonchannel.stop();
 }
 
 // ---- objects table ----
@@ -161,7 +161,7 @@ void Level7::beginWandPhase() {
 }
 
 void Level7::kaydirfonk() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   goalTexts();
   steerFairy();
   writeHud();
@@ -208,7 +208,7 @@ void Level7::poisoning() {
 }
 
 void Level7::zehirfonk() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (root.can > 0) root.can -= 1;
   writeHud();
   timez = platform::Timer::create(this, 1000, 4);

@@ -24,7 +24,7 @@ class Level7 : public NumberLevel {
   static constexpr double kWandX = 160, kWandY = 280;
   static constexpr double kPoisonLimit = 10;
 
-  Level7() : NumberLevel(7) {}
+  explicit Level7(shell::Anasahne& root) : NumberLevel(root, 7) {}
 
   // ---- level fields ----
   double zehir = 0;     // poison mushrooms eaten

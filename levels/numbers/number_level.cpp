@@ -29,7 +29,7 @@ enum Facing { kDown = 1, kUp = 2, kLeftward = 3, kRightward = 4, kAtRest = 5 };
 
 const NumberRules& number_rules(int level) { return kRules[(level >= 5 && level <= 7 ? level : 5) - 5]; }
 
-NumberLevel::NumberLevel(int level) : LevelFrame(*level_row(level)), rules_(number_rules(level)) {}
+NumberLevel::NumberLevel(shell::Anasahne& root, int level) : LevelFrame(root, *level_row(level)), rules_(number_rules(level)) {}
 
 platform::MovieClip* NumberLevel::fairy() const { return dynamic_cast<platform::MovieClip*>(part("lumo5").get()); }
 ItemField* NumberLevel::field() const { return dynamic_cast<ItemField*>(part("countmc").get()); }
@@ -115,7 +115,7 @@ void NumberLevel::actorsAtHit() {
   batsAtRest();
   // The bats go on being launched behind the continue panel while lives
   // are left (the frame stopped every game timer; lives are taken next).
-  if (shell::anasahne().can > 1) engeller5->start();
+  if (root_.can > 1) engeller5->start();
 }
 
 void NumberLevel::actorsAtPause(bool paused) {
@@ -147,7 +147,7 @@ void NumberLevel::movestop() {
 // ---- main tick ----
 
 void NumberLevel::goalTexts() {
-  bool eng = shell::anasahne().english();
+  bool eng = root_.english();
   auto set = [this](const char* path, const std::string& text) {
     if (auto t = std::dynamic_pointer_cast<platform::TextField>(part(path))) t->setText(text);
   };
@@ -183,12 +183,12 @@ void NumberLevel::steerFairy() {
 void NumberLevel::nextWaveIfDone() {
   ItemField* c = field();
   if (!c || !c->waveComplete()) return;
-  shell::anasahne().degl5 = 0;
+  root_.degl5 = 0;
   c->oyun5nums();
 }
 
 void NumberLevel::takePoints(double points) {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   root.puan += points;
   puanic5 += points;
 }
@@ -232,7 +232,7 @@ void NumberLevel::goalReached() {
 }
 
 void NumberLevel::kaydirfonk() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   goalTexts();
   steerFairy();
   writeHud();

@@ -34,7 +34,7 @@ class NumberLevel : public LevelFrame {
  public:
   static constexpr double kHomeX = 750, kHomeY = 410;
 
-  explicit NumberLevel(int level);
+  NumberLevel(shell::Anasahne& root, int level);
 
   // ---- level fields ----
   double puanic5 = 0;     // points of the attempt: the goal counter

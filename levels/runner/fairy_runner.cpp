@@ -4,26 +4,25 @@
 
 namespace levels::runner {
 
-RunnerFairy::RunnerFairy(const FairyScript& script) : script_(script) {
+RunnerFairy::RunnerFairy(shell::Anasahne& root, const FairyScript& script) : root_(root), script_(script) {
   addFrameScript(kIdle, [this] { idle(); });
   addFrameScript(kWalk, [this] { walk(); });
   addFrameScript(kWalkLoop, [this] { gotoAndPlay(kWalk); });
-  addFrameScript(kJump, [] {
-    auto& root = shell::anasahne();
-    root.lumodur = 0;
-    root.ziplanmis = 0;
+  addFrameScript(kJump, [this] {
+    root_.lumodur = 0;
+    root_.ziplanmis = 0;
   });
   addFrameScript(kJumpLow, [this] { lowPoint(); });
   addFrameScript(kJumpEnd, [this] { landed(); });
-  addFrameScript(kFall, [] { shell::anasahne().lumodur = 1; });
+  addFrameScript(kFall, [this] { root_.lumodur = 1; });
   addFrameScript(kFallEnd, [this] {
     stop();
-    shell::anasahne().lumofirst = 1;
+    root_.lumofirst = 1;
     gotoAndStop(kIdle);
   });
   addFrameScript(kBack, [this] {
     y = kHomeY;
-    shell::anasahne().lumodur = 0;
+    root_.lumodur = 0;
   });
   addFrameScript(kBackEnd, [this] { stop(); });
 }
@@ -37,7 +36,7 @@ RunnerLevel* RunnerFairy::level() const {
 }
 
 void RunnerFairy::idle() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   stop();
   if (script_.clears_both_counts) root.ziplama = 0;
   root.ziplanmis = 0;
@@ -48,7 +47,7 @@ void RunnerFairy::idle() {
 }
 
 void RunnerFairy::walk() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (script_.clears_both_counts) root.ziplama = 0;
   root.ziplanmis = 0;
   root.lumodur = 0;
@@ -56,7 +55,7 @@ void RunnerFairy::walk() {
 
 // From here on a press starts a new first jump.
 void RunnerFairy::lowPoint() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   root.ziplama = 0;
   if (script_.clears_both_counts) root.ziplanmis = 0;
   x = 180;
@@ -64,7 +63,7 @@ void RunnerFairy::lowPoint() {
 }
 
 void RunnerFairy::landed() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   stop();
   RunnerLevel* l = level();
   if (l && l->walksOn())

@@ -19,6 +19,10 @@
 
 #include "platform/clip.h"
 
+namespace shell {
+class Anasahne;
+}
+
 namespace levels::runner {
 
 // What the fairy asks of the level it runs in.
@@ -49,9 +53,10 @@ class RunnerFairy : public platform::MovieClip {
                        kFall = 107, kFallEnd = 177, kBack = 178, kBackEnd = 195;
   static constexpr double kHomeX = 130, kHomeY = 300;
 
-  explicit RunnerFairy(const FairyScript& script);
+  RunnerFairy(shell::Anasahne& root, const FairyScript& script);
 
  private:
+  shell::Anasahne& root_;
   RunnerLevel* level() const;
   void idle();
   void walk();

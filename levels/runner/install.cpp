@@ -8,12 +8,11 @@
 #include "platform/library.h"
 
 void install_runner(platform::Library& library, shell::Anasahne& root) {
-  (void)root;  // the level reaches the root through shell::anasahne() when it is shown
   using namespace levels::runner;
-  library.register_class(Level1::kClass, [] { return std::make_shared<Level1>(); });
-  library.register_class(Level1::kFairyClass, [] { return std::make_shared<RunnerFairy>(kLevel1Fairy); });
-  library.register_class(Level2::kClass, [] { return std::make_shared<Level2>(); });
-  library.register_class(Level2::kFairyClass, [] { return std::make_shared<RunnerFairy>(kLevel2Fairy); });
+  library.register_class(Level1::kClass, [&root] { return std::make_shared<Level1>(root); });
+  library.register_class(Level1::kFairyClass, [&root] { return std::make_shared<RunnerFairy>(root, kLevel1Fairy); });
+  library.register_class(Level2::kClass, [&root] { return std::make_shared<Level2>(root); });
+  library.register_class(Level2::kFairyClass, [&root] { return std::make_shared<RunnerFairy>(root, kLevel2Fairy); });
   library.register_class(ShieldAura::kClass, [] { return std::make_shared<ShieldAura>(); });
-  library.register_class(StoneHint::kClass, [] { return std::make_shared<StoneHint>(); });
+  library.register_class(StoneHint::kClass, [&root] { return std::make_shared<StoneHint>(root); });
 }

@@ -36,7 +36,7 @@ const levels::LevelRow& row1() { return *levels::level_row(1); }
 
 }  // namespace
 
-Level1::Level1() : LevelFrame(row1()), shield(kShield) {}
+Level1::Level1(shell::Anasahne& root) : LevelFrame(root, row1()), shield(kShield) {}
 
 platform::MovieClip* Level1::fairy() const { return dynamic_cast<platform::MovieClip*>(part("lumo").get()); }
 
@@ -79,7 +79,7 @@ void Level1::wireControls() {
 }
 
 void Level1::makeTimers() {
-  if (auto* sounds = shell::anasahne().services().sounds) {
+  if (auto* sounds = root_.services().sounds) {
     topses = sounds->sound("toplamases");
     karses = sounds->sound("kargases");
   }
@@ -217,7 +217,7 @@ void Level1::b2i() {
 
 void Level1::b2i3() {
   if (state() != S::sceneRunning) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   ilerinbr = 0;
   hareket = 0;  // the stones keep coming
   auto* f = fairy();
@@ -233,7 +233,7 @@ void Level1::b2i3() {
 
 void Level1::b2() {
   if (state() != S::sceneRunning) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   root.ziplama += 1;
   root.ziplanmis += 1;
   playEffect("ziplamases");
@@ -242,7 +242,7 @@ void Level1::b2() {
 }
 
 void Level1::zipkont() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   auto* f = fairy();
   if (!f) return;
   if (root.ziplama == 1 && root.ziplanmis <= 1) {
@@ -272,7 +272,7 @@ bool Level1::touchesHitBox(const char* path, const platform::DisplayObject& box)
 
 void Level1::zamanfonkd() {
   if (state() != S::sceneRunning) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
 
   entersaytas2 += 1;
   countClockSeconds();

@@ -30,7 +30,7 @@ class Level1 : public LevelFrame, public RunnerLevel {
   static constexpr double kGoal = -8150;  // the star row's x at the end of the level
   static constexpr int kStars = 20, kStones = 10;
 
-  Level1();
+  explicit Level1(shell::Anasahne& root);
 
   // ---- level fields ----
   double hareket = 0;   // 1 while the fairy walks: scenery and stars scroll

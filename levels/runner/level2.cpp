@@ -35,7 +35,7 @@ const levels::LevelRow& row2() { return *levels::level_row(2); }
 
 }  // namespace
 
-Level2::Level2() : LevelFrame(row2()), shield(kShield) { clock_counts_ekzaman = false; }
+Level2::Level2(shell::Anasahne& root) : LevelFrame(root, row2()), shield(kShield) { clock_counts_ekzaman = false; }
 
 // ---- entry ----
 
@@ -57,7 +57,7 @@ void Level2::layout() {
 }
 
 void Level2::makeTimers() {
-  if (auto* sounds = shell::anasahne().services().sounds) karses = sounds->sound("kargases");
+  if (auto* sounds = root_.services().sounds) karses = sounds->sound("kargases");
   // Only the forward button (and resume) sets them going.
   enterfonk = gameTimer(20, 0, [this] { zamanfonkd(); }, TimerStart::byLevel);
   enterfonk2 = gameTimer(20, 0, [this] { zamanfonkd2(); }, TimerStart::byLevel);
@@ -161,7 +161,7 @@ void Level2::b2i3() {
 
 void Level2::b2() {
   if (state() != S::sceneRunning) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   root.ziplama += 1;
   root.ziplanmis += 1;
   playEffect("ziplamases");
@@ -170,7 +170,7 @@ void Level2::b2() {
 
 // A press counts in the air too: the speed is set again whatever the height.
 void Level2::zipkont() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (root.ziplama == 1) lumoy = kJump;
   if (root.ziplama == 2) lumoy = kJumpHigher;
   if (lumo_) lumo_->gotoAndPlay(RunnerFairy::kJump);
@@ -192,7 +192,7 @@ void Level2::physicsStep() {
   // The probe point in the scene, just ahead of the fairy's feet.
   platform::Point probe{lumo_->x + world->x + downarr[2], lumo_->y + world->y - kProbeAbove};
   platform::Point at = localToGlobal(probe);
-  auto& root = shell::anasahne();
+  auto& root = root_;
   // The ground's outline is bounded, so this ends; the bound guards a drawing
   // that is not.
   for (int lift = 0; lift < 1000 && ground->hitTestPoint(at.x, at.y, true); ++lift) {
@@ -211,7 +211,7 @@ void Level2::physicsStep() {
 
 void Level2::zamanfonkd() {
   if (state() != S::sceneRunning) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   auto world = part("basamak");
   auto stars = world ? world->getChildByName("l2star") : nullptr;
   auto ground = world ? world->getChildByName("taban") : nullptr;
@@ -262,7 +262,7 @@ void Level2::kargarandom2() { kargaveri2 = levels::randomRounded(kCrowDraw2); }
 void Level2::moveCrow(const char* crow_name, double& draw, double launch, void (Level2::*redraw)()) {
   auto crow = part(crow_name);
   if (!crow) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (draw == launch) crow->x -= kCrowStep;
   if (crow->x <= kCrowGone) {
     crow->x = kCrowGone;
@@ -276,7 +276,7 @@ void Level2::moveCrow(const char* crow_name, double& draw, double launch, void (
 
 void Level2::zamanfonkdt() {
   if (state() != S::sceneRunning) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (root.testMode()) ss = 2;
   entersay += 1;
   if (ekzaman == 1) enterhafiza = entersay;

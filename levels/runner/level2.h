@@ -32,7 +32,7 @@ class Level2 : public LevelFrame, public RunnerLevel {
   // The ground probe: ahead of the fairy by the last probe offset, 12 px above its origin.
   static constexpr double kProbeAbove = 12;
 
-  Level2();
+  explicit Level2(shell::Anasahne& root);
 
   // ---- level fields ----
   double lumoy = 0;  // vertical speed, px per frame, down positive

@@ -6,9 +6,9 @@
 
 namespace levels::stonefall {
 
-StoneFairy::StoneFairy() {
+StoneFairy::StoneFairy(shell::Anasahne& root) : root_(root) {
   addFrameScript(kFront, [this] {
-    showHand(shell::anasahne().cubukac == 1);
+    showHand(root_.cubukac == 1);
     stop();
   });
   addFrameScript(kLeft, [this] { stop(); });
@@ -21,9 +21,9 @@ void StoneFairy::showHand(bool stick) {
 }
 
 // The end of any beam's flight lets the next press start from beam 1.
-Beam::Beam() {
+Beam::Beam(shell::Anasahne& root) : root_(root) {
   addFrameScript(kEnd, [this] {
-    shell::anasahne().atessay = 0.0;
+    root_.atessay = 0.0;
     gotoAndStop(1);
     visible = false;
   });

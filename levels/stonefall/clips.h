@@ -13,22 +13,32 @@
 
 #include "platform/clip.h"
 
+namespace shell {
+class Anasahne;
+}
+
 namespace levels::stonefall {
 
 class StoneFairy : public platform::MovieClip {
  public:
   static constexpr const char* kClass = "lumo3_167";
   static constexpr int kFront = 1, kLeft = 2, kRight = 3;
-  StoneFairy();
+  explicit StoneFairy(shell::Anasahne& root);
   // The hand by root `cubukac`: the stick, or the bare arm.
   void showHand(bool stick);
+
+ private:
+  shell::Anasahne& root_;
 };
 
 class Beam : public platform::MovieClip {
  public:
   static constexpr const char* kClass = "atesgonder_187";
   static constexpr int kFly = 2, kEnd = 48;
-  Beam();
+  explicit Beam(shell::Anasahne& root);
+
+ private:
+  shell::Anasahne& root_;
 };
 
 class StoneBurst : public platform::MovieClip {

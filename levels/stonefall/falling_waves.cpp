@@ -49,8 +49,7 @@ const WaveRules kRules3{3, -960, true, 960, 860, kLayouts3, false, 1940, 1940,
 const WaveRules kRules4{4, -500, false, 500, 400, kLayouts4, true, 1480, 1480,
                         {0, 1480, 1940, 1480, 1940, 1480, 1480}, true};
 
-double* column_field(int stone) {
-  auto& r = shell::anasahne();
+double* column_field(shell::Anasahne& r, int stone) {
   double* f[kWaveStones + 1] = {nullptr, &r.tas1x, &r.tas2x, &r.tas3x, &r.tas4x, &r.tas5x, &r.tas6x, &r.tas7x};
   return f[stone];
 }
@@ -67,8 +66,8 @@ double stick_speed(int set) { return kStickSpeed[set]; }
 double star_speed(int star) { return kStarSpeed[star]; }
 const ZigZag& zigzag(int set, int stone) { return kZigZag[set][(stone - 1) / 2]; }
 
-int speed_set() {
-  const platform::Var& d = shell::anasahne().deg2;
+int speed_set(shell::Anasahne& root) {
+  const platform::Var& d = root.deg2;
   if (!d.isNumber()) return 0;
   double v = d.number();
   return v == 1 ? 1 : v == 2 ? 2 : 0;
@@ -102,7 +101,7 @@ void FallingObjects::setup() {
 double FallingObjects::startHeight() const { return -(rules_.start_spread + random_floor(99)); }
 
 void FallingObjects::oyun3fonk() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   // 1. Everything out of play.
   for (int n = 1; n <= kAllStones; ++n) park(stone(n));
   for (int n = 1; n <= kStars; ++n) park(star(n));
@@ -126,7 +125,7 @@ void FallingObjects::oyun3fonk() {
   // 4. The layout's stones at their columns, the others hidden.
   for (int n = 1; n <= kWaveStones; ++n) {
     double column = layout.column[n];
-    if (rules_.writes_columns) *column_field(n) = column;
+    if (rules_.writes_columns) *column_field(root_, n) = column;
     auto* s = stone(n);
     if (!s) continue;
     s->visible = column != 0;
@@ -148,10 +147,9 @@ void FallingObjects::oyun3fonk() {
 
 // ---- the mover ----
 
-void move_objects(FallingObjects& c, StoneSteps* steps) {
+void move_objects(shell::Anasahne& root, FallingObjects& c, StoneSteps* steps) {
   const WaveRules& rules = c.rules();
-  auto& root = shell::anasahne();
-  int set = speed_set();
+  int set = speed_set(root);
   const double* columns[kWaveStones + 1] = {nullptr,     &root.tas1x, &root.tas2x, &root.tas3x,
                                            &root.tas4x, &root.tas5x, &root.tas6x, &root.tas7x};
 

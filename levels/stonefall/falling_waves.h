@@ -65,7 +65,7 @@ inline constexpr double kMarkerSpeed = 5;
 // The zig-zag of odd stone 1, 3, 5 or 7 in a speed set.
 const ZigZag& zigzag(int set, int stone);
 // Root `deg2` as a speed set: 0 to 2 (nothing yet or out of range: 0).
-int speed_set();
+int speed_set(shell::Anasahne& root);
 
 // The container `oyun3tas` (classes `taslevel3mc_179` and `taslevel4mc_197`).
 class FallingObjects : public platform::MovieClip, public shell::Scripted {
@@ -73,7 +73,7 @@ class FallingObjects : public platform::MovieClip, public shell::Scripted {
   static constexpr const char* kClass3 = "taslevel3mc_179";
   static constexpr const char* kClass4 = "taslevel4mc_197";
 
-  explicit FallingObjects(const WaveRules& rules) : rules_(rules) {}
+  FallingObjects(shell::Anasahne& root, const WaveRules& rules) : root_(root), rules_(rules) {}
   const WaveRules& rules() const { return rules_; }
 
   // The first frame: every stone, star and the stick pickup hidden.
@@ -90,6 +90,7 @@ class FallingObjects : public platform::MovieClip, public shell::Scripted {
   void park(platform::DisplayObject* o) const;
 
  private:
+  shell::Anasahne& root_;
   double startHeight() const;
   const WaveRules& rules_;
 };
@@ -102,6 +103,6 @@ struct StoneSteps {
 // One tick of the mover `kaydirfonk`: everything falls by the wave's speed
 // set, odd stones zig-zag (level 4), what passed its line is recycled, and a
 // marker at the bottom brings the next wave with a new speed set.
-void move_objects(FallingObjects& c, StoneSteps* steps);
+void move_objects(shell::Anasahne& root, FallingObjects& c, StoneSteps* steps);
 
 }  // namespace levels::stonefall

@@ -10,7 +10,7 @@ namespace levels::stonefall {
 class Level3 : public StoneLevel {
  public:
   static constexpr const char* kClass = "lev3_165";
-  Level3();
+  explicit Level3(shell::Anasahne& root);
 };
 
 }  // namespace levels::stonefall

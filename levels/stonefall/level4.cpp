@@ -7,7 +7,7 @@ namespace {
 constexpr StoneRules kLevel4{4, 15, 24, "24/", true, true, true};
 }
 
-Level4::Level4() : StoneLevel(*level_row(4), kLevel4) {}
+Level4::Level4(shell::Anasahne& root) : StoneLevel(root, *level_row(4), kLevel4) {}
 
 void Level4::layout() {
   StoneLevel::layout();
@@ -16,7 +16,7 @@ void Level4::layout() {
 }
 
 void Level4::kaydirfonk() {
-  if (auto* c = container()) move_objects(*c, &steps);
+  if (auto* c = container()) move_objects(root_, *c, &steps);
 }
 
 void Level4::stoneOut(int stone) {

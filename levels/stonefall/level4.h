@@ -13,7 +13,7 @@ namespace levels::stonefall {
 class Level4 : public StoneLevel {
  public:
   static constexpr const char* kClass = "level4_194";
-  Level4();
+  explicit Level4(shell::Anasahne& root);
 
   StoneSteps steps;  // `zikzak1` ... `zikzak7`
 

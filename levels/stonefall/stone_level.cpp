@@ -21,7 +21,7 @@ std::string beam_name(int n) { return "isinmc" + std::to_string(n); }
 
 }  // namespace
 
-StoneLevel::StoneLevel(const LevelRow& row, const StoneRules& rules) : LevelFrame(row), rules_(rules) {}
+StoneLevel::StoneLevel(shell::Anasahne& root, const LevelRow& row, const StoneRules& rules) : LevelFrame(root, row), rules_(rules) {}
 
 FallingObjects* StoneLevel::container() const { return dynamic_cast<FallingObjects*>(part("oyun3tas").get()); }
 StoneFairy* StoneLevel::fairy() const { return dynamic_cast<StoneFairy*>(part("lumo3").get()); }
@@ -41,7 +41,7 @@ void StoneLevel::park(platform::DisplayObject* o) const {
 // ---- entry ----
 
 void StoneLevel::layout() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   den = 0;
   showCurtain(false);
   yildizsay = 0;
@@ -79,7 +79,7 @@ void StoneLevel::wireControls() {
 }
 
 void StoneLevel::makeTimers() {
-  if (auto* sounds = shell::anasahne().services().sounds) {
+  if (auto* sounds = root_.services().sounds) {
     dusme2 = sounds->sound("dusmeses");
     topses = sounds->sound("toplamases");
     lazerses = sounds->sound("lazer");
@@ -111,7 +111,7 @@ void StoneLevel::wireExit() {
 
 // Start and restart: the attempt from its beginning, without stars or stick.
 void StoneLevel::newAttempt() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   if (auto c = part("oyun3tas")) {
     c->x = 0;
     c->y = 0;
@@ -160,20 +160,20 @@ void StoneLevel::actorsAtContinue() {
     f->y = kFairyY;
   }
   yonver = 0;
-  shell::anasahne().atessay = 0.0;
+  root_.atessay = 0.0;
   // A fire press whose release fell on the curtain leaves no firing pose behind.
   setShown("lumo3", true);
   setShown("lumoates", false);
   if (auto* c = container(); c && c->stick()) c->stick()->x = kOut;
   oyna3();
   // After an exit answered no the countdown was halted: it goes on with play.
-  if (shell::anasahne().cubukac == 1) zamanlev3->start();
+  if (root_.cubukac == 1) zamanlev3->start();
 }
 
 void StoneLevel::actorsAtPause(bool paused) {
   if (paused)
     zamanlev3->stop();
-  else if (shell::anasahne().cubukac == 1)
+  else if (root_.cubukac == 1)
     zamanlev3->start();
 }
 
@@ -210,7 +210,7 @@ void StoneLevel::okso3w() { oksa3w(); }
 
 void StoneLevel::ates3w() {
   play(lazerses);
-  if (shell::anasahne().cubukac == 1)
+  if (root_.cubukac == 1)
     atesfonk();
   else
     setShown("lumoates", false);
@@ -223,7 +223,7 @@ void StoneLevel::ates3wu() {
 
 // Beams 1, 2 and 3 in turn; a fourth press starts none and counts from 0 again.
 void StoneLevel::atesfonk() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   root.atessay = root.atessay.number() + 1;
   auto pose = part("lumoates");
   auto* f = fairy();
@@ -257,7 +257,7 @@ void StoneLevel::zamanfonkl3() {
 }
 
 void StoneLevel::stickGone() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   geri = 0;
   setShown("gerisaymc", false);
   zamanlev3->stop();
@@ -279,7 +279,7 @@ void StoneLevel::stickTests(platform::DisplayObject& box) {
   // A pickup hidden by its pickup goes on falling, and keeps the time full
   // while it still overlaps the fairy.
   if (!stick || !box.hitTestObject(*stick)) return;
-  shell::anasahne().cubukac = 1;
+  root_.cubukac = 1;
   geri = kStickSeconds;
   zamanlev3->start();
   stick->visible = false;
@@ -297,11 +297,11 @@ void StoneLevel::buzkaydir() {
 }
 
 void StoneLevel::kaydirfonk() {
-  if (auto* c = container()) move_objects(*c, nullptr);
+  if (auto* c = container()) move_objects(root_, *c, nullptr);
 }
 
 void StoneLevel::oyna3() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   deg = random_rounded(6);
   root.deg2 = random_rounded(2);
   if (auto* c = container()) c->oyun3fonk();
@@ -328,7 +328,7 @@ void StoneLevel::moveFairy() {
 }
 
 void StoneLevel::kaydirfonk2() {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   auto* f = fairy();
   auto box = f ? f->getChildByName("kutu") : nullptr;
   auto* c = container();
@@ -380,7 +380,7 @@ void StoneLevel::beamTests() {
 }
 
 void StoneLevel::breakStone(int n) {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   auto* s = container()->stone(n);
   root.puan += 2;
   root.puanic += 2;
@@ -402,7 +402,7 @@ void StoneLevel::starTests(platform::DisplayObject& box) {
   for (int n = 1; n <= kStars; ++n)
     if (auto* s = c->star(n); s && s->visible) any = true;
   if (!any) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   for (int n = 1; n <= kStars; ++n) {
     auto* s = c->star(n);
     if (!s || !box.hitTestObject(*s)) continue;
@@ -419,7 +419,7 @@ void StoneLevel::starTests(platform::DisplayObject& box) {
 // fairy cannot move, so no stone can reach her there.
 void StoneLevel::stoneTests(platform::DisplayObject& box) {
   if (den != 0 || yildizsay >= rules_.goal || state() != S::sceneRunning) return;
-  auto& root = shell::anasahne();
+  auto& root = root_;
   auto* c = container();
   bool struck = false, at_once = false;
   for (int n = 1; n <= kWaveStones; ++n) {
@@ -444,7 +444,7 @@ void StoneLevel::stoneTests(platform::DisplayObject& box) {
 }
 
 void StoneLevel::fairyHit(int n, bool at_once) {
-  auto& root = shell::anasahne();
+  auto& root = root_;
   auto* s = container()->stone(n);
   yonver = 0;
   if (auto* f = fairy()) f->gotoAndStop(StoneFairy::kFront);

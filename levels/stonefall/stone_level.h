@@ -51,7 +51,7 @@ class StoneLevel : public LevelFrame {
   static constexpr double kStickSeconds = 30;
   static constexpr int kBeams = 3;
 
-  StoneLevel(const LevelRow& row, const StoneRules& rules);
+  StoneLevel(shell::Anasahne& root, const LevelRow& row, const StoneRules& rules);
   const StoneRules& rules() const { return rules_; }
 
   // ---- level fields ----

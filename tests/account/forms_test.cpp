@@ -20,7 +20,7 @@ TEST_F(AccountFixture, EnterActsOnlyOnAShownFormPage) {
   giris->on(platform::PointerKind::Down, [&](const platform::PointerEvent&) { pressed.push_back("giris"); });
   kaydet->on(platform::PointerKind::Down, [&](const platform::PointerEvent&) { pressed.push_back("kaydet"); });
   bool form_page = false;
-  account::listenEnter(*panel, [&] { return form_page; }, {"giris", "kaydet"});
+  account::listenEnter(*root, *panel, [&] { return form_page; }, {"giris", "kaydet"});
 
   stage.keyDown(platform::Key::Enter);  // first page
   form_page = true;

@@ -80,7 +80,7 @@ struct FrameFixture : ::testing::Test, testsupport::GameWorld {
           for (int n = 1; n <= 8; ++n) {
             const auto* row = levels::level_row(n);
             library.register_class("test_level" + std::to_string(n),
-                                   [row] { return std::make_shared<TestLevel>(*row); });
+                                   [&r, row] { return std::make_shared<TestLevel>(r, *row); });
             // The tests count the frame's calls on a tally of their own.
             library.register_class(row->tally_class, [] { return std::make_shared<levels::PlaceholderTally>(); });
           }

@@ -57,6 +57,64 @@ TEST_F(FrameTest, LivesAndTheOfferFromFourToNone) {
   EXPECT_EQ(l->state(), S::sceneGameOver);
 }
 
+// The root's entries `cikis` ... `cikis8` reach the shown level's frame: the
+// panels by language and lives, and the state they lead to.
+TEST_F(FrameTest, RootNoticeFillsTheShownLevelsPanels) {
+  TestLevel* l = enter(3);
+  tap("level3.startbtn.basla");
+  root->dil = "trk";
+  root->can = 3;
+  ASSERT_TRUE(l->hit());
+  root->cikis5();  // another level's notice touches nothing here
+  EXPECT_EQ(l->state(), S::sceneLifeLost);
+  EXPECT_FALSE(shown(l, "oyunadonmc"));
+  root->cikis3();
+  EXPECT_EQ(l->state(), S::sceneContinuePrompt);
+  EXPECT_TRUE(shown(l, "oyunadonmc"));
+  EXPECT_FALSE(shown(l, "gameover"));
+  EXPECT_EQ(text(l, "oyunadonmc.mesaj_txt"), "BİR CANINIZ GİTTİ!! \n2 TANE CANINIZ KALDI!!!");
+  EXPECT_TRUE(shown(l, "exite"));
+  EXPECT_FALSE(shown(l, "gameend"));
+
+  tap("level3.oyunadonmc.donbtn");
+  ASSERT_EQ(l->state(), S::sceneRunning);
+  root->dil = "eng";
+  root->can = 1;
+  ASSERT_TRUE(l->hit());
+  root->cikis3();
+  EXPECT_EQ(l->state(), S::sceneGameOver);
+  EXPECT_TRUE(shown(l, "gameover"));
+  EXPECT_FALSE(shown(l, "oyunadonmc"));
+  for (const char* f : {"pano.saniye_txt", "pano.dakika_txt", "pano.can_txt", "pano.puan_txt"})
+    EXPECT_EQ(text(l, f), "") << f;
+  EXPECT_FALSE(shown(l, "exite"));
+  EXPECT_TRUE(shown(l, "gameend"));
+}
+
+TEST_F(FrameTest, BigStoneHintShowsOncePerArming) {
+  root->dil = "eng";
+  TestLevel* l = enter(1);
+  auto hint = platform::make<platform::Sprite>();
+  hint->name = "tasmesaj";
+  hint->visible = false;
+  l->addChild(hint);
+  tap("o1l1.startbtn.letsgo");
+  root->can = 4;
+  root->tmsj = 0;
+  ASSERT_TRUE(l->hit());
+  root->cikis();
+  EXPECT_TRUE(hint->visible);
+  EXPECT_EQ(root->tmsj, 1);
+  EXPECT_EQ(text(l, "oyunadonmc.mesaj_txt"), "YOU LOST A LİVE!! \n YOU HAVE JUST 3 LİVES !!");
+  hint->visible = false;
+  tap("o1l1.oyunadonmc.returngame");
+  ASSERT_EQ(l->state(), S::sceneRunning);
+  ASSERT_TRUE(l->hit());
+  l->notice();
+  EXPECT_FALSE(hint->visible) << "not armed again";
+  EXPECT_EQ(text(l, "oyunadonmc.mesaj_txt"), "YOU LOST A LİVE!! \n YOU HAVE JUST 2 LİVES !!");
+}
+
 TEST_F(FrameTest, OfferDependsOnAdvertsShownAndTheHitsLimit) {
   struct Case {
     int level;

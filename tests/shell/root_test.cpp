@@ -42,19 +42,6 @@ struct RootFixture : ::testing::Test {
     root = std::make_shared<shell::Anasahne>(s, table);
     stage.top()->addChild(root);
   }
-
-  std::shared_ptr<TextField> text(DisplayObject* parent, const char* name) {
-    auto f = std::make_shared<TextField>();
-    f->name = name;
-    parent->addChild(f);
-    return f;
-  }
-  std::shared_ptr<Sprite> sprite(DisplayObject* parent, const char* name) {
-    auto s = std::make_shared<Sprite>();
-    s->name = name;
-    parent->addChild(s);
-    return s;
-  }
 };
 
 TEST_F(RootFixture, ScenesHoldTheirObjectsAndRebuildLevels) {
@@ -88,67 +75,6 @@ TEST_F(RootFixture, ScenesHoldTheirObjectsAndRebuildLevels) {
   EXPECT_EQ(root->child("mesajanamc2"), banner);
   // Drawing order follows the table.
   EXPECT_LT(root->getChildIndex(root->child("o1l2").get()), root->getChildIndex(banner.get()));
-}
-
-TEST_F(RootFixture, LifeLostNoticeFillsTheLevelPanels) {
-  root->gotoScene(6);
-  auto L = root->child("level3");
-  auto exite = sprite(L.get(), "exite");
-  auto gameend = sprite(L.get(), "gameend");
-  auto gameover = sprite(L.get(), "gameover");
-  auto cont = sprite(L.get(), "oyunadonmc");
-  auto mesaj = text(cont.get(), "mesaj_txt");
-  auto pano = sprite(L.get(), "pano");
-  auto can_txt = text(pano.get(), "can_txt");
-  auto puan_txt = text(pano.get(), "puan_txt");
-  can_txt->setText("2");
-  puan_txt->setText("40");
-  gameover->visible = cont->visible = false;
-
-  root->dil = "trk";
-  root->can = 2;
-  root->cikis3();
-  EXPECT_TRUE(cont->visible);
-  EXPECT_FALSE(gameover->visible);
-  EXPECT_EQ(mesaj->text(), "BİR CANINIZ GİTTİ!! \n2 TANE CANINIZ KALDI!!!");
-  EXPECT_TRUE(exite->visible);
-  EXPECT_FALSE(gameend->visible);
-
-  root->dil = "eng";
-  root->can = 0;
-  root->cikis3();
-  EXPECT_TRUE(gameover->visible);
-  EXPECT_FALSE(cont->visible);
-  EXPECT_EQ(can_txt->text(), "");
-  EXPECT_EQ(puan_txt->text(), "");
-  EXPECT_FALSE(exite->visible);
-  EXPECT_TRUE(gameend->visible);
-
-  // Another level's notice touches nothing here.
-  cont->visible = false;
-  root->cikis5();
-  EXPECT_FALSE(cont->visible);
-}
-
-TEST_F(RootFixture, BigStoneHintShowsOncePerArming) {
-  root->gotoScene(4);
-  auto L = root->child("o1l1");
-  auto hint = sprite(L.get(), "tasmesaj");
-  auto cont = sprite(L.get(), "oyunadonmc");
-  text(cont.get(), "mesaj_txt");
-  hint->visible = false;
-  root->dil = "eng";
-  root->can = 3;
-  root->tmsj = 0;
-  root->cikis();
-  EXPECT_TRUE(hint->visible);
-  EXPECT_EQ(root->tmsj, 1);
-  hint->visible = false;
-  root->can = 2;
-  root->cikis();
-  EXPECT_FALSE(hint->visible);
-  EXPECT_EQ(std::dynamic_pointer_cast<TextField>(L->find("oyunadonmc.mesaj_txt"))->text(),
-            "YOU LOST A LİVE!! \n YOU HAVE JUST 2 LİVES !!");
 }
 
 TEST_F(RootFixture, FieldsByNameHoldNothingUntilWritten) {

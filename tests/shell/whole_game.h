@@ -42,7 +42,7 @@ struct WholeGame : ::testing::Test {
     if (game.shutdown) game.shutdown();
     game = platform::GameRoot{};
   }
-  shell::Anasahne& root() { return shell::anasahne(); }
+  shell::Anasahne& root() { return static_cast<shell::Anasahne&>(*game.root); }
 };
 
 }  // namespace testsupport

@@ -118,7 +118,7 @@ TEST_P(WavesTest, SpeedsBySet) {
     for (int n = 1; n <= 7; ++n) stones[n] = stone(n).y;
     for (int n = 1; n <= 6; ++n) stars[n] = star(n).y;
     double m = box().marker()->y;
-    sf::move_objects(box(), nullptr);
+    sf::move_objects(*root, box(), nullptr);
     for (int n = 1; n <= 7; ++n) EXPECT_EQ(stone(n).y - stones[n], sf::stone_speed(set, n)) << n;
     for (int n = 1; n <= 6; ++n) EXPECT_EQ(star(n).y - stars[n], 4 + n) << n;
     const double stick_speeds[] = {5, 7, 9};
@@ -159,9 +159,9 @@ TEST_P(WavesTest, FastSticksAreRecycled) {
   stick().y = -100;
   double line = number == 3 ? 1940 : 1480;
   int due = int(std::ceil((line + 100) / 9));
-  for (int t = 1; t < due; ++t) sf::move_objects(box(), nullptr);
+  for (int t = 1; t < due; ++t) sf::move_objects(*root, box(), nullptr);
   EXPECT_EQ(stick().x, 400);
-  sf::move_objects(box(), nullptr);
+  sf::move_objects(*root, box(), nullptr);
   EXPECT_EQ(stick().x, -1000);
   EXPECT_EQ(stick().y, park());
   if (number == 3) {
@@ -176,14 +176,14 @@ TEST_P(WavesTest, StarsGoBackToTheTopAtTheirLine) {
     star(n).x = 100.0 * n;
     star(n).y = 1939;
   }
-  sf::move_objects(box(), nullptr);
+  sf::move_objects(*root, box(), nullptr);
   for (int n = 1; n <= 6; ++n) {
     EXPECT_EQ(star(n).y, park()) << n;
     EXPECT_EQ(star(n).x, 100.0 * n);
   }
   if (number == 4) {
     for (int n = 1; n <= 6; ++n) star(n).y = 1475;
-    sf::move_objects(box(), nullptr);
+    sf::move_objects(*root, box(), nullptr);
     for (int n : {1, 3, 5, 6}) EXPECT_EQ(star(n).y, park()) << n;
     for (int n : {2, 4}) EXPECT_GT(star(n).y, 1480) << n;
   }
@@ -208,7 +208,7 @@ struct ZigZagTest : StoneFixture {
   double turn(int n, double sign) {
     for (int t = 0; t < 200; ++t) {
       double before = stone(n).x;
-      sf::move_objects(box(), &steps);
+      sf::move_objects(*root, box(), &steps);
       if ((stone(n).x - before) * sign < 0) return before;
     }
     return NAN;
@@ -219,14 +219,14 @@ TEST_F(ZigZagTest, StoneOneTurnsAtItsWindows) {
   root->tas1x = 100;
   stone(1).x = 100;
   stone(1).y = -600;
-  sf::move_objects(box(), &steps);
+  sf::move_objects(*root, box(), &steps);
   EXPECT_EQ(stone(1).x, 106) << "at once to the right";
   EXPECT_EQ(stone(1).y, -590) << "falling 10 a tick";
   EXPECT_EQ(turn(1, +1), 304);
   EXPECT_EQ(stone(1).x, 297);
   EXPECT_EQ(turn(1, -1), 115);
   EXPECT_EQ(stone(1).x, 121);
-  for (int t = 0; t < 30; ++t) sf::move_objects(box(), &steps);
+  for (int t = 0; t < 30; ++t) sf::move_objects(*root, box(), &steps);
   EXPECT_EQ(stone(1).x, 301) << "and so on";
 }
 
@@ -245,7 +245,7 @@ TEST_F(ZigZagTest, EvenStonesFallStraightInEverySet) {
     root->tas4x = 400;
     root->tas6x = 600;
     for (int n : {2, 4, 6}) stone(n).x = 100.0 * n;
-    for (int t = 0; t < 50; ++t) sf::move_objects(box(), &steps);
+    for (int t = 0; t < 50; ++t) sf::move_objects(*root, box(), &steps);
     for (int n : {2, 4, 6}) {
       EXPECT_EQ(stone(n).x, 100.0 * n) << n << " in set " << set;
       EXPECT_EQ(steps.zikzak[n], 0);
@@ -256,7 +256,7 @@ TEST_F(ZigZagTest, EvenStonesFallStraightInEverySet) {
 TEST_F(ZigZagTest, AParkedStoneStaysOutOfPlay) {
   root->tas3x = 0;  // not in the wave
   stone(3).x = -1000;
-  for (int t = 0; t < 100; ++t) sf::move_objects(box(), &steps);
+  for (int t = 0; t < 100; ++t) sf::move_objects(*root, box(), &steps);
   EXPECT_EQ(stone(3).x, -1000);
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/notices.h"
+#include "levels/frame/notices.h"
 
 namespace {
 
@@ -20,16 +20,14 @@ TEST(Notices, TextsByLanguageLevelAndLives) {
       {2, true, 5, "YOU LOST A LIVE!! \n YOU HAVE JUST 5 LIVES !!"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(shell::notice_text(c.level, c.english, c.can), c.text) << c.level << " " << c.can;
+    EXPECT_EQ(levels::notice_text(c.level, c.english, c.can), c.text) << c.level << " " << c.can;
 }
 
 TEST(Notices, OnlyLevelOneHasTheHintAndTheDottedWord) {
   for (int level = 1; level <= 8; ++level) {
-    EXPECT_EQ(shell::notice_row(level).big_stone_hint, level == 1);
-    EXPECT_EQ(shell::notice_row(level).dotted_english, level == 1);
+    EXPECT_EQ(levels::notice_row(level).big_stone_hint, level == 1);
+    EXPECT_EQ(levels::notice_row(level).dotted_english, level == 1);
   }
-  EXPECT_STREQ(shell::notice_row(2).level_clip, "o1l2");
-  EXPECT_STREQ(shell::notice_row(8).level_clip, "level8");
 }
 
 }  // namespace
