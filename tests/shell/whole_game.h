@@ -9,7 +9,7 @@
 #include "platform/library.h"
 #include "platform/stage.h"
 #include "shell/anasahne.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
 // The fairy game: `fairy` opens the window; `fairy --headless --script FILE`
 // plays a scenario on the virtual clock (see --help).
 #include "platform/app.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 int main(int argc, char** argv) {
   platform::GameHooks hooks;
