@@ -4,8 +4,5 @@
 #include "game/game.h"
 
 int main(int argc, char** argv) {
-  platform::GameHooks hooks;
-  hooks.build = shell::build_game;
-  hooks.title = "Perinin Yolculuğu";
-  return platform::run_app(argc, argv, hooks);
+  return platform::run_app(argc, argv, shell::game_hooks());
 }
