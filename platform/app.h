@@ -1,6 +1,7 @@
 // The generic program around a game: options, stage, random seed, symbol
 // library, then either a headless scenario run or the window's live loop.
-// The game only says how to build its root (shell/main.cpp).
+// The game hands its hooks: its name, stage, command line and how to build its
+// root (game/game.cpp).
 #pragma once
 
 #include <functional>
