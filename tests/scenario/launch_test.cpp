@@ -126,6 +126,25 @@ TEST(Launch, BadStartEndsWithStatus2AndOneLineBeforeTheGameStarts) {
   }
 }
 
+// The stage is the game's to size: a game that gives none never starts.
+TEST(Launch, NoStageSizeStopsTheGameAtStart) {
+  bool built = false;
+  GameHooks hooks = stand_in_game();
+  hooks.stage_height = 0;
+  hooks.build = [&built](Stage&, Library&, const LaunchOptions&) {
+    built = true;
+    return GameRoot{};
+  };
+  std::string assets = std::string(FAIRY_SOURCE_DIR) + "/tests/scenario/assets";
+  const char* argv[] = {"fairy", "--headless", "--script", "none.scn", "--assets", assets.c_str()};
+  testing::internal::CaptureStderr();
+  int status = run_app(6, const_cast<char**>(argv), hooks);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(built);
+  EXPECT_EQ(err, "fairy: the game gave no stage size\n");
+}
+
 // A symbol file with a cycle of classes: the one line that names it, status 1,
 // and the game is never built.
 TEST(Launch, BrokenSymbolFileStopsTheGameAtStart) {
