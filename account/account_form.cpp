@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "build_settings.h"
 #include "platform/reachability.h"
 #include "platform/stage.h"
 #include "shell/anasahne.h"
@@ -103,7 +104,7 @@ void ReachCheck::start(std::function<void(bool)> report) {
   if (!monitor_) {
     auto& s = root_.services();
     if (!s.http || !s.scheduler) return;
-    monitor_ = std::make_unique<platform::ReachabilityMonitor>(*s.http, *s.scheduler);
+    monitor_ = std::make_unique<platform::ReachabilityMonitor>(*s.http, *s.scheduler, "", build_settings::reach_interval_ms);
     // Set once: a report may restart or stop this check from inside itself.
     monitor_->on_status = [this](bool up) {
       last_ = up;

@@ -21,7 +21,6 @@
 #include <string_view>
 #include <vector>
 
-#include "build_settings.h"
 #include "platform/inbox.h"
 #include "platform/scheduler.h"
 
@@ -36,7 +35,7 @@ struct AdSettings {
   AdFill fill = AdFill::fill;
   ConsentMode consent = ConsentMode::required;
   int close_after_ms = 3000;  // the full-screen advert's close button appears after this count
-  int reward_amount = build_settings::reward_amount;
+  int reward_amount = 1;      // what the stand-in rewarded advert grants
   std::function<void(std::string)> trace;
 };
 

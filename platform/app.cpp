@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "build_settings.h"
 #include "platform/library.h"
 #include "platform/random.h"
 #include "platform/scenario.h"
@@ -51,12 +50,12 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   LaunchOptions opts;
   std::string error;
-  if (!parse_launch(args, &opts, &error)) {
+  if (!parse_launch(args, hooks.launch, &opts, &error)) {
     std::fprintf(stderr, "%s: %s (see --help)\n", program.c_str(), error.c_str());
     return 2;
   }
   if (opts.help) {
-    std::fputs(launch_usage(program).c_str(), stdout);
+    std::fputs(launch_usage(program, hooks.launch).c_str(), stdout);
     return 0;
   }
   // A headless run opens no window and no sound device, so nothing else
@@ -69,8 +68,12 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
     return 2;
   }
 
-  Stage stage(800, 480);
-  stage.setFrameRate(build_settings::start_fps);
+  if (hooks.stage_width <= 0 || hooks.stage_height <= 0) {
+    std::fprintf(stderr, "%s: the game gave no stage size\n", program.c_str());
+    return 1;
+  }
+  Stage stage(hooks.stage_width, hooks.stage_height);
+  if (hooks.frame_rate > 0) stage.setFrameRate(hooks.frame_rate);
   // A headless run repeats itself exactly unless told otherwise; live play differs each time.
   seed_random(opts.seed ? *opts.seed : opts.headless ? 1 : uint64_t(std::random_device{}()));
 

@@ -1,6 +1,7 @@
 // The generic program around a game: options, stage, random seed, symbol
 // library, then either a headless scenario run or the window's live loop.
-// The game only says how to build its root (shell/main.cpp).
+// The game hands its hooks: its name, stage, command line and how to build its
+// root (game/game.cpp).
 #pragma once
 
 #include <functional>
@@ -37,6 +38,9 @@ struct GameHooks {
   // and builds the root. A root left null ends the program with status 1.
   std::function<GameRoot(Stage&, Library&, const LaunchOptions&)> build;
   std::string title;  // the window's title: the game's name
+  double stage_width = 0, stage_height = 0;  // the game's stage in points; both must be given
+  double frame_rate = 0;                     // at start; 0 keeps the stage's own
+  LaunchSpec launch;  // the game's defaults and options of the command line
 };
 
 // Returns the process exit status: 0 or the scenario's status; 2 for a bad

@@ -23,9 +23,12 @@ std::string lower_ascii(std::string_view s) {
   return out;
 }
 
-bool is_secret_name(std::string_view name) {
+// A password field by any name, or one whose name starts with a name the game gave.
+bool is_secret_name(std::string_view name, const std::vector<std::string>& secret_fields) {
   std::string n = lower_ascii(name);
-  return n.starts_with("sifre") || n.find("password") != std::string::npos;
+  if (n.find("password") != std::string::npos) return true;
+  return std::any_of(secret_fields.begin(), secret_fields.end(),
+                     [&n](const std::string& f) { return n.starts_with(lower_ascii(f)); });
 }
 
 struct UrlParts {
@@ -84,17 +87,17 @@ std::string refusal(const std::string& url) {
   return "refused, only http and https are allowed: " + url;
 }
 
-std::string trace_text(std::string_view path, std::string_view body) {
+std::string trace_text(std::string_view path, std::string_view body, const std::vector<std::string>& secret_fields) {
   std::string out(path.substr(0, path.find('?')));
   size_t q = path.find('?');
-  if (q != std::string_view::npos) out += "?" + mask_secrets(path.substr(q + 1));
-  if (!body.empty()) out += " " + mask_secrets(body);
+  if (q != std::string_view::npos) out += "?" + mask_secrets(path.substr(q + 1), secret_fields);
+  if (!body.empty()) out += " " + mask_secrets(body, secret_fields);
   return out;
 }
 
 // One line for the trace: an answer cut short, line ends shown as blanks.
-std::string trace_answer(std::string_view body) {
-  std::string out = mask_secrets(body.substr(0, 200));
+std::string trace_answer(std::string_view body, const std::vector<std::string>& secret_fields) {
+  std::string out = mask_secrets(body.substr(0, 200), secret_fields);
   std::replace(out.begin(), out.end(), '\n', ' ');
   std::replace(out.begin(), out.end(), '\r', ' ');
   if (body.size() > 200) out += "...";
@@ -164,7 +167,7 @@ bool is_loopback_url(std::string_view url) {
   return parse_url(url, parts) && is_loopback_host(parts.host);
 }
 
-std::string mask_secrets(std::string_view form_text) {
+std::string mask_secrets(std::string_view form_text, const std::vector<std::string>& secret_fields) {
   std::string out;
   size_t pos = 0;
   while (pos <= form_text.size()) {
@@ -172,7 +175,7 @@ std::string mask_secrets(std::string_view form_text) {
     if (amp == std::string_view::npos) amp = form_text.size();
     std::string_view pair = form_text.substr(pos, amp - pos);
     size_t eq = pair.find('=');
-    if (eq != std::string_view::npos && is_secret_name(url_decode(pair.substr(0, eq))))
+    if (eq != std::string_view::npos && is_secret_name(url_decode(pair.substr(0, eq)), secret_fields))
       out += std::string(pair.substr(0, eq)) + "=***";
     else
       out += pair;
@@ -187,6 +190,7 @@ struct HttpClient::Worker {
   Inbox& inbox;
   std::shared_ptr<bool> alive;
   std::function<void(std::string)> trace;
+  std::vector<std::string> secret_fields;
   CURLM* multi = nullptr;
   std::mutex mu;
   std::vector<std::unique_ptr<Transfer>> pending;  // guarded by mu
@@ -194,8 +198,8 @@ struct HttpClient::Worker {
   std::vector<std::unique_ptr<Transfer>> running;  // worker thread only
   std::thread thread;
 
-  Worker(Inbox& in, std::shared_ptr<bool> a, std::function<void(std::string)> tr)
-      : inbox(in), alive(std::move(a)), trace(std::move(tr)), multi(curl_multi_init()) {
+  Worker(Inbox& in, std::shared_ptr<bool> a, std::function<void(std::string)> tr, std::vector<std::string> secrets)
+      : inbox(in), alive(std::move(a)), trace(std::move(tr)), secret_fields(std::move(secrets)), multi(curl_multi_init()) {
     thread = std::thread([this] { run(); });
   }
 
@@ -236,14 +240,14 @@ struct HttpClient::Worker {
     running.erase(it);
     curl_multi_remove_handle(multi, easy);
     HttpResult result = make_result(*t, code);
-    inbox.post([&in = inbox, a = alive, tr = trace, path = t->path, done = std::move(t->done),
+    inbox.post([&in = inbox, a = alive, tr = trace, secrets = secret_fields, path = t->path, done = std::move(t->done),
                 result = std::move(result)] {
       // The count drops only once the game has the answer, so a headless run
       // never sees a quiet moment between the transfer and its handling.
       if (*a) {
         if (tr) {
           if (result.ok)
-            tr("http: answer " + path + " " + std::to_string(result.status) + " " + trace_answer(result.body_utf8));
+            tr("http: answer " + path + " " + std::to_string(result.status) + " " + trace_answer(result.body_utf8, secrets));
           else
             tr("http: failed " + path + ": " + result.error);
         }
@@ -279,7 +283,7 @@ struct HttpClient::Worker {
 HttpClient::HttpClient(Inbox& inbox, HttpSettings settings)
     : inbox_(inbox), settings_(std::move(settings)), alive_(std::make_shared<bool>(true)) {
   std::call_once(curl_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  worker_ = std::make_unique<Worker>(inbox_, alive_, settings_.trace);
+  worker_ = std::make_unique<Worker>(inbox_, alive_, settings_.trace, settings_.secret_fields);
 }
 
 HttpClient::~HttpClient() { shutdown(); }
@@ -303,7 +307,7 @@ void HttpClient::get_text(std::string path, HttpDone done) {
 
 void HttpClient::send(HttpRequest request, HttpDone done) {
   const char* method = request.method == HttpMethod::post ? "POST" : request.method == HttpMethod::head ? "HEAD" : "GET";
-  if (settings_.trace) settings_.trace(std::string("http: ") + method + " " + trace_text(request.path, encode_form(request.vars)));
+  if (settings_.trace) settings_.trace(std::string("http: ") + method + " " + trace_text(request.path, encode_form(request.vars), settings_.secret_fields));
 
   std::string url = join_url(settings_.base_url, request.path);
   std::string why = worker_ ? refusal(url) : "refused, the client is shut down";

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/form.h"
 #include "platform/inbox.h"
@@ -44,6 +45,9 @@ struct HttpSettings {
   long timeout_ms = 30000;     // the whole exchange; the game itself never gives up
   size_t max_body = 8u << 20;  // a larger answer is a failure
   std::function<void(std::string)> trace;  // request paths and answers, passwords masked
+  // Form fields whose values the trace masks: a field whose name starts with
+  // one of these (any case), besides every field with "password" in its name.
+  std::vector<std::string> secret_fields;
 };
 
 enum class HttpMethod { get, post, head };
@@ -91,7 +95,8 @@ std::map<std::string, std::string> decode_answer(std::string_view body);
 // Whether plain HTTP may go to this URL's host: 127.0.0.0/8, ::1 or localhost.
 bool is_loopback_url(std::string_view url);
 
-// A form body or query for the trace: values of password fields become "***".
-std::string mask_secrets(std::string_view form_text);
+// A form body or query for the trace: values of password fields and of the
+// secret fields (as in HttpSettings) become "***".
+std::string mask_secrets(std::string_view form_text, const std::vector<std::string>& secret_fields);
 
 }  // namespace platform

@@ -3,24 +3,29 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "build_settings.h"
-
 #ifndef FAIRY_ASSET_DIR
 #define FAIRY_ASSET_DIR "assets"
 #endif
 
 namespace platform {
 
-LaunchOptions default_launch() {
+const std::string& LaunchOptions::game_option(const std::string& name) const {
+  static const std::string none;
+  auto it = game.find(name);
+  return it == game.end() ? none : it->second;
+}
+
+LaunchOptions default_launch(const LaunchSpec& spec) {
   LaunchOptions o;
-  o.server_url = build_settings::server_url;
-  o.test_nickname = build_settings::test_nickname;
+  o.server_url = spec.server_url;
+  for (const GameOption& g : spec.options) o.game[g.name] = g.value;
   o.assets = FAIRY_ASSET_DIR;
   return o;
 }
 
-bool parse_launch(const std::vector<std::string>& args, LaunchOptions* out, std::string* error) {
-  LaunchOptions o = default_launch();
+bool parse_launch(const std::vector<std::string>& args, const LaunchSpec& spec, LaunchOptions* out,
+                  std::string* error) {
+  LaunchOptions o = default_launch(spec);
   auto bad = [error](std::string why) {
     *error = std::move(why);
     return false;
@@ -51,13 +56,16 @@ bool parse_launch(const std::vector<std::string>& args, LaunchOptions* out, std:
       else o.help = true;
       continue;
     }
+    bool game_option = o.game.count(opt) > 0;
     if (opt != "--script" && opt != "--server" && opt != "--device-id" && opt != "--ads" &&
-        opt != "--consent" && opt != "--seed" && opt != "--test-nickname" && opt != "--assets")
+        opt != "--consent" && opt != "--seed" && opt != "--assets" && !game_option)
       return bad("unknown option '" + args[i] + "'");
     std::string v;
     if (!take(&v)) return bad(opt + " needs a value");
 
-    if (opt == "--script") {
+    if (game_option) {
+      o.game[opt] = v;
+    } else if (opt == "--script") {
       if (v.empty()) return bad("--script needs a file name");
       o.script = v;
     } else if (opt == "--server") {
@@ -83,8 +91,6 @@ bool parse_launch(const std::vector<std::string>& args, LaunchOptions* out, std:
       if (v.empty() || v[0] == '-' || *end != '\0' || errno == ERANGE)
         return bad("--seed '" + v + "' is not a whole number from 0 to 2^64-1");
       o.seed = uint64_t(n);
-    } else if (opt == "--test-nickname") {
-      o.test_nickname = v;
     } else {
       if (v.empty()) return bad("--assets needs a folder");
       o.assets = v;
@@ -100,16 +106,21 @@ bool parse_launch(const std::vector<std::string>& args, LaunchOptions* out, std:
   return true;
 }
 
-std::string launch_usage(const std::string& program) {
+std::string launch_usage(const std::string& program, const LaunchSpec& spec) {
+  std::string game;
+  for (const GameOption& g : spec.options) {
+    std::string head = "  " + g.name + " " + g.value_name;
+    game += head + std::string(head.size() < 24 ? 25 - head.size() : 1, ' ') + g.help + "\n";
+  }
   return "usage: " + program + " [options]\n"
          "  --headless             no window and no sound; run --script on the virtual clock\n"
          "  --script FILE          the scenario to run (see docs/scenarios.md)\n"
-         "  --server URL           the game server's base address (default " + std::string(build_settings::server_url) + ")\n"
+         "  --server URL           the game server's base address (default " + spec.server_url + ")\n"
          "  --device-id ID         the device identifier (default: none)\n"
          "  --ads fill|nofill|noshow  advert behaviour (default fill)\n"
          "  --consent required|given  user consent (default given)\n"
          "  --seed N               seed of the random source\n"
-         "  --test-nickname NAME   the hidden test nickname (empty: no test mode)\n"
+         + game +
          "  --trace                debug lines on stderr\n"
          "  --assets DIR           the assets folder (default " FAIRY_ASSET_DIR ")\n"
          "  --help                 this text\n";

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "build_settings.h"
 #include "platform/http.h"
 #include "platform/scheduler.h"
 
@@ -17,8 +16,9 @@ namespace platform {
 class ReachabilityMonitor {
  public:
   // Probes `path` under the client's base address ("" is the base itself).
+  static constexpr int default_interval_ms = 3000;
   ReachabilityMonitor(HttpClient& http, Scheduler& scheduler, std::string path = "",
-                      int interval_ms = build_settings::reach_interval_ms);
+                      int interval_ms = default_interval_ms);
   ~ReachabilityMonitor();  // stop()
   ReachabilityMonitor(const ReachabilityMonitor&) = delete;
   ReachabilityMonitor& operator=(const ReachabilityMonitor&) = delete;

@@ -1,6 +1,6 @@
-# Symbol library, command line, program harness and scenario runner; and, for
-# now, the game executable. Included from platform/CMakeLists.txt after the
-# services, media and render parts, so their targets can be tested for here.
+# Symbol library, command line, program harness and scenario runner. Included
+# from platform/CMakeLists.txt after the services, media and render parts,
+# whose targets the program harness links.
 
 pkg_check_modules(FAIRY_PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 
@@ -18,17 +18,6 @@ add_library(fairy_app STATIC
 )
 target_link_libraries(fairy_app PUBLIC fairy_library)
 target_compile_definitions(fairy_app PRIVATE FAIRY_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
-if(TARGET fairy_render)
-  target_link_libraries(fairy_app PUBLIC fairy_render)
-  target_compile_definitions(fairy_app PRIVATE FAIRY_HAVE_RENDER=1)
-endif()
-if(TARGET fairy_window)
-  target_link_libraries(fairy_app PUBLIC fairy_window)
-  target_compile_definitions(fairy_app PRIVATE FAIRY_HAVE_WINDOW=1)
-endif()
-foreach(dep fairy_sound fairy_services)
-  if(TARGET ${dep})
-    target_link_libraries(fairy_app PUBLIC ${dep})
-  endif()
-endforeach()
+target_link_libraries(fairy_app PUBLIC fairy_render fairy_window fairy_sound fairy_services)
+target_compile_definitions(fairy_app PRIVATE FAIRY_HAVE_RENDER=1 FAIRY_HAVE_WINDOW=1)
 

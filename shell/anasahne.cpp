@@ -347,9 +347,11 @@ void Anasahne::boot() {
   setupAdverts();
   resetFields();
   if (services_.http && services_.scheduler) {
-    monitorn = std::make_unique<platform::ReachabilityMonitor>(*services_.http, *services_.scheduler);
+    monitorn = std::make_unique<platform::ReachabilityMonitor>(*services_.http, *services_.scheduler, "",
+                                                               build_settings::reach_interval_ms);
     monitorn->on_status = [this](bool available) { announceStatusn(available); };
-    monitor = std::make_unique<platform::ReachabilityMonitor>(*services_.http, *services_.scheduler);
+    monitor = std::make_unique<platform::ReachabilityMonitor>(*services_.http, *services_.scheduler, "",
+                                                              build_settings::reach_interval_ms);
     monitorn->start();
   }
   unicid = services_.device_id;

@@ -34,7 +34,7 @@
 #include "platform/app.h"
 #include "platform/render.h"
 #include "platform/stage.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ int run_game(std::vector<std::string> args, const platform::GameHooks& hooks) {
 // The level's script as a headless run plays it, nothing drawn.
 int time_headless(int level, const std::string& server_url) {
   int64_t virtual_us = 0;
-  platform::GameHooks hooks;
+  platform::GameHooks hooks = shell::game_hooks();
   hooks.build = [&virtual_us](platform::Stage& stage, platform::Library& library, const platform::LaunchOptions& o) {
     platform::GameRoot g = shell::build_game(stage, library, o);
     auto shutdown = g.shutdown;
@@ -150,7 +150,7 @@ int time_headless(int level, const std::string& server_url) {
 int play(int level, Size size, const std::string& server_url) {
   Meter meter(size);
   meter.scene = level_scene(level);
-  platform::GameHooks hooks;
+  platform::GameHooks hooks = shell::game_hooks();
   hooks.build = [&meter](platform::Stage& stage, platform::Library& library, const platform::LaunchOptions& o) {
     platform::GameRoot g = shell::build_game(stage, library, o);
     meter.current_scene = g.scene;

@@ -8,12 +8,22 @@
 #include <functional>
 #include <vector>
 
-#include "build_settings.h"
 #include "platform/app.h"
 
 using namespace platform;
 
 namespace {
+
+// A game's defaults and one option of its own; the engine knows no other.
+const LaunchSpec kSpec{"http://127.0.0.1:8642/", {{"--level", "N", "the level to start on", "1"}}};
+
+GameHooks stand_in_game() {
+  GameHooks hooks;
+  hooks.stage_width = 800;
+  hooks.stage_height = 480;
+  hooks.launch = kSpec;
+  return hooks;
+}
 
 struct LaunchCase {
   std::vector<std::string> args;
@@ -25,9 +35,10 @@ TEST(Launch, OptionsAndTheirFaults) {
   using O = LaunchOptions;
   const LaunchCase cases[] = {
       {{}, nullptr, [](const O& o) {
-         return !o.headless && o.server_url == build_settings::server_url && !o.device_id &&
+         return !o.headless && o.server_url == kSpec.server_url && !o.device_id &&
                 o.ads == O::Ads::Fill && o.consent == O::Consent::Given && !o.seed &&
-                o.test_nickname == build_settings::test_nickname && !o.trace && !o.assets.empty();
+                o.game_option("--level") == "1" && o.game_option("--other").empty() && !o.trace &&
+                !o.assets.empty();
        }},
       {{"--headless", "--script", "a.scn", "--trace"}, nullptr,
        [](const O& o) { return o.headless && o.script == "a.scn" && o.trace; }},
@@ -39,8 +50,10 @@ TEST(Launch, OptionsAndTheirFaults) {
       {{"--ads", "noshow"}, nullptr, [](const O& o) { return o.ads == O::Ads::NoShow; }},
       {{"--consent", "required"}, nullptr, [](const O& o) { return o.consent == O::Consent::Required; }},
       {{"--seed", "18446744073709551615"}, nullptr, [](const O& o) { return o.seed == UINT64_MAX; }},
-      {{"--test-nickname", "tester"}, nullptr, [](const O& o) { return o.test_nickname == "tester"; }},
-      {{"--test-nickname", ""}, nullptr, [](const O& o) { return o.test_nickname.empty(); }},
+      {{"--level", "3"}, nullptr, [](const O& o) { return o.game_option("--level") == "3"; }},
+      {{"--level="}, nullptr, [](const O& o) { return o.game_option("--level").empty(); }},
+      {{"--level"}, "--level needs a value", nullptr},
+      {{"--test-nickname", "tester"}, "unknown option '--test-nickname'", nullptr},
       {{"--assets", "/tmp/a"}, nullptr, [](const O& o) { return o.assets == "/tmp/a"; }},
       {{"--help", "--ads", "nofill"}, nullptr, [](const O& o) { return o.help; }},
       {{"--bogus"}, "unknown option '--bogus'", nullptr},
@@ -61,7 +74,7 @@ TEST(Launch, OptionsAndTheirFaults) {
     SCOPED_TRACE(line);
     LaunchOptions o;
     std::string err;
-    bool ok = parse_launch(c.args, &o, &err);
+    bool ok = parse_launch(c.args, kSpec, &o, &err);
     if (c.error) {
       EXPECT_FALSE(ok);
       EXPECT_NE(err.find(c.error), std::string::npos) << err;
@@ -70,6 +83,17 @@ TEST(Launch, OptionsAndTheirFaults) {
       EXPECT_TRUE(c.check(o));
     }
   }
+}
+
+// --help lists the game's own options among the engine's, with the game's defaults.
+TEST(Launch, UsageNamesTheGamesOptions) {
+  std::string usage = launch_usage("fairy", kSpec);
+  EXPECT_NE(usage.find("  --seed N               seed of the random source\n"
+                       "  --level N              the level to start on\n"
+                       "  --trace "),
+            std::string::npos)
+      << usage;
+  EXPECT_NE(usage.find("(default http://127.0.0.1:8642/)"), std::string::npos) << usage;
 }
 
 TEST(Launch, BadStartEndsWithStatus2AndOneLineBeforeTheGameStarts) {
@@ -85,7 +109,7 @@ TEST(Launch, BadStartEndsWithStatus2AndOneLineBeforeTheGameStarts) {
   };
   for (const auto& c : cases) {
     bool built = false;
-    GameHooks hooks;
+    GameHooks hooks = stand_in_game();
     hooks.build = [&built](Stage&, Library&, const LaunchOptions&) {
       built = true;
       return GameRoot{};
@@ -102,6 +126,25 @@ TEST(Launch, BadStartEndsWithStatus2AndOneLineBeforeTheGameStarts) {
   }
 }
 
+// The stage is the game's to size: a game that gives none never starts.
+TEST(Launch, NoStageSizeStopsTheGameAtStart) {
+  bool built = false;
+  GameHooks hooks = stand_in_game();
+  hooks.stage_height = 0;
+  hooks.build = [&built](Stage&, Library&, const LaunchOptions&) {
+    built = true;
+    return GameRoot{};
+  };
+  std::string assets = std::string(FAIRY_SOURCE_DIR) + "/tests/scenario/assets";
+  const char* argv[] = {"fairy", "--headless", "--script", "none.scn", "--assets", assets.c_str()};
+  testing::internal::CaptureStderr();
+  int status = run_app(6, const_cast<char**>(argv), hooks);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(built);
+  EXPECT_EQ(err, "fairy: the game gave no stage size\n");
+}
+
 // A symbol file with a cycle of classes: the one line that names it, status 1,
 // and the game is never built.
 TEST(Launch, BrokenSymbolFileStopsTheGameAtStart) {
@@ -110,7 +153,7 @@ TEST(Launch, BrokenSymbolFileStopsTheGameAtStart) {
   std::ofstream(dir / "symbols" / "a.xml") << "<symbols>\n<symbol class=\"box\"><child class=\"lid\"/></symbol>\n"
                                               "<symbol class=\"lid\"><child class=\"box\"/></symbol>\n</symbols>\n";
   bool built = false;
-  GameHooks hooks;
+  GameHooks hooks = stand_in_game();
   hooks.build = [&built](Stage&, Library&, const LaunchOptions&) {
     built = true;
     return GameRoot{};

@@ -84,5 +84,7 @@ platform::GameRoot build(platform::Stage&, platform::Library& lib, const platfor
 int main(int argc, char** argv) {
   platform::GameHooks hooks;
   hooks.build = build;
+  hooks.stage_width = 800;
+  hooks.stage_height = 480;
   return platform::run_app(argc, argv, hooks);
 }

@@ -22,7 +22,7 @@
 #include "shell/anasahne.h"
 #include "shell/score_list.h"
 #include "shell/scoreboard.h"
-#include "tests/services/support.h"
+#include "support.h"
 
 using namespace platform;
 

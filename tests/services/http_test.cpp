@@ -230,13 +230,16 @@ TEST(Trace, PasswordsAreMasked) {
       {"sonuc=1", "sonuc=1"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::mask_secrets(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(platform::mask_secrets(c.in, {"sifre"}), c.out) << c.in;
+  // The engine knows only "password"; every other secret name is the game's to give.
+  EXPECT_EQ(platform::mask_secrets("sifre=gizli&Password=x", {}), "sifre=gizli&Password=***");
 }
 
 TEST_F(HttpExchange, TraceShowsPathsNotPasswords) {
   std::vector<std::string> lines;
   auto s = settings();
   s.trace = [&](std::string line) { lines.push_back(std::move(line)); };
+  s.secret_fields = {"sifre"};
   wait_for([](HttpClient& c, platform::HttpDone d) { c.post_form("lumogiris.asp", {{"kuladi", "ali"}, {"sifre", "gizli"}}, d); },
            s);
   ASSERT_EQ(lines.size(), 2u);

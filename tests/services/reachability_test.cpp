@@ -95,7 +95,7 @@ TEST_F(Reach, SeveralMonitorsRunAtOnce) {
   EXPECT_TRUE(a[0]);
   EXPECT_TRUE(b[0]);
   EXPECT_EQ(clock.due.size(), 2u);
-  EXPECT_EQ(clock.due[0].ms, build_settings::reach_interval_ms);
+  EXPECT_EQ(clock.due[0].ms, ReachabilityMonitor::default_interval_ms);
 }
 
 }  // namespace

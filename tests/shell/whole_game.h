@@ -9,7 +9,7 @@
 #include "platform/library.h"
 #include "platform/stage.h"
 #include "shell/anasahne.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace testsupport {
 
@@ -22,7 +22,7 @@ struct WholeGame : ::testing::Test {
     if (!library.has("acilis_1")) {
       ASSERT_GT(library.load_dir(FAIRY_SOURCE_DIR "/assets/symbols"), 0);
     }
-    platform::LaunchOptions o = platform::default_launch();
+    platform::LaunchOptions o = platform::default_launch(shell::game_hooks().launch);
     o.headless = true;
     o.server_url = "http://127.0.0.1:9/";  // nothing answers there
     o.assets = FAIRY_SOURCE_DIR "/assets";

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "build_settings.h"
 #include "platform/advert_stage.h"
 #include "platform/adverts.h"
 #include "platform/library.h"
@@ -49,6 +50,7 @@ struct GameWorld {
     shell::Services s;
     platform::AdSettings as;
     as.consent = platform::ConsentMode::given;
+    as.reward_amount = build_settings::reward_amount;
     if (tune) tune(s, as);
     ads = std::make_unique<platform::AdService>(stage.inbox(), clock, as);
     drawing = std::make_unique<platform::StageAdDrawing>(stage, *ads);

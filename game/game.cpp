@@ -1,9 +1,10 @@
-#include "shell/game.h"
+#include "game/game.h"
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
 
+#include "build_settings.h"
 #include "platform/advert_stage.h"
 #include "platform/adverts.h"
 #include "platform/browser.h"
@@ -85,6 +86,7 @@ platform::GameRoot build_game(platform::Stage& stage, platform::Library& library
 
   platform::HttpSettings hs;
   hs.base_url = options.server_url;
+  hs.secret_fields = {"sifre"};  // the password fields of the game's forms
   // Headless runs are reproducible: a request unanswered after 5 s fails.
   if (options.headless) hs.timeout_ms = 5000;
   if (trace) hs.trace = [trace](std::string line) { trace(line); };
@@ -97,6 +99,7 @@ platform::GameRoot build_game(platform::Stage& stage, platform::Library& library
                                                                   : platform::AdFill::noshow;
   as.consent = options.consent == platform::LaunchOptions::Consent::Required ? platform::ConsentMode::required
                                                                              : platform::ConsentMode::given;
+  as.reward_amount = build_settings::reward_amount;
   if (trace) as.trace = [trace](std::string line) { trace(line); };
   st->ads = std::make_unique<platform::AdService>(stage.inbox(), *st->scheduler, as);
   st->ad_drawing = std::make_unique<platform::StageAdDrawing>(stage, *st->ads);
@@ -114,7 +117,7 @@ platform::GameRoot build_game(platform::Stage& stage, platform::Library& library
   s.sounds = st->sounds.get();
   s.quit = &st->quit;
   s.device_id = platform::device_identifier(options.device_id ? *options.device_id : std::string());
-  s.test_nickname = options.test_nickname;
+  s.test_nickname = options.game_option(kTestNicknameOption);
   s.trace = trace;
   s.open_url = [](const std::string& url) { platform::open_in_browser(url); };
   s.end_program = [] { platform::end_program(); };
@@ -136,6 +139,19 @@ platform::GameRoot build_game(platform::Stage& stage, platform::Library& library
   g.may_quit = [st] { return st->quit.request_quit(); };
   g.shutdown = [st] { st->shutdown(); };
   return g;
+}
+
+platform::GameHooks game_hooks() {
+  platform::GameHooks hooks;
+  hooks.build = build_game;
+  hooks.title = "Perinin Yolculuğu";
+  hooks.stage_width = 800;
+  hooks.stage_height = 480;
+  hooks.frame_rate = build_settings::start_fps;
+  hooks.launch.server_url = build_settings::server_url;
+  hooks.launch.options.push_back({kTestNicknameOption, "NAME", "the hidden test nickname (empty: no test mode)",
+                                  build_settings::test_nickname});
+  return hooks;
 }
 
 }  // namespace shell

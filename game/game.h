@@ -6,6 +6,13 @@
 
 namespace shell {
 
+// The game's own option of the command line: the hidden test nickname.
+inline constexpr const char* kTestNicknameOption = "--test-nickname";
+
+// What the game tells the harness: its name, its stage, its start frame rate,
+// its command line and build_game.
+platform::GameHooks game_hooks();
+
 platform::GameRoot build_game(platform::Stage& stage, platform::Library& library,
                               const platform::LaunchOptions& options);
 

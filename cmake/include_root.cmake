@@ -1,0 +1,32 @@
+# Layers the build enforces. A folder's target publishes the folder through an
+# include root of its own in the build tree: build/include/<name>/<folder> is a
+# link to the source folder, so "levels/frame/x.h" resolves only for targets
+# that link the frame's target, and a lower layer that includes a higher one's
+# header fails to compile. FILES publishes only the named headers of the folder.
+#   fairy_publish(<target> <folder> [ROOT <name>] [FILES <header>...])
+function(fairy_publish target folder)
+  cmake_parse_arguments(PUB "" "ROOT" "FILES" ${ARGN})
+  string(REPLACE "/" "_" name ${folder})
+  if(PUB_ROOT)
+    set(name ${PUB_ROOT})
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  if(PUB_FILES)
+    file(MAKE_DIRECTORY ${root}/${folder})
+    foreach(header ${PUB_FILES})
+      if(NOT IS_SYMLINK ${root}/${folder}/${header})
+        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder}/${header} ${root}/${folder}/${header} SYMBOLIC)
+      endif()
+    endforeach()
+  elseif(NOT IS_SYMLINK ${root}/${folder})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
