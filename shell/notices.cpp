@@ -9,9 +9,14 @@
 namespace shell {
 namespace {
 const NoticeRow kRows[8] = {
-    {"o1l1", true, true},     {"o1l2", false, false},   {"level3", false, false},
-    {"level4", false, false}, {"level5", false, false}, {"level6", false, false},
-    {"level7", false, false}, {"level8", false, false},
+    {.level_clip = "o1l1", .big_stone_hint = true, .dotted_english = true},
+    {.level_clip = "o1l2"},
+    {.level_clip = "level3"},
+    {.level_clip = "level4"},
+    {.level_clip = "level5"},
+    {.level_clip = "level6"},
+    {.level_clip = "level7"},
+    {.level_clip = "level8"},
 };
 
 void set_text(platform::DisplayObject* level, const char* path, const std::string& text) {

@@ -8,9 +8,9 @@
 namespace shell {
 
 struct NoticeRow {
-  const char* level_clip;  // the root child of the level
-  bool big_stone_hint;     // level 1 shows its hint once per arming
-  bool dotted_english;     // level 1 writes "LİVE" with the dotted capital
+  const char* level_clip = nullptr;  // the root child of the level
+  bool big_stone_hint = false;       // level 1 shows its hint once per arming
+  bool dotted_english = false;       // level 1 writes "LİVE" with the dotted capital
 };
 
 // Levels 1 to 8.

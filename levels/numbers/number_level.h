@@ -21,12 +21,12 @@ namespace levels::numbers {
 
 // What sets one number level apart from the others.
 struct NumberRules {
-  int level;
-  double goal;  // `puanic5` at least this: the goal (level 7: the wand phase)
-  const char* goal_trk;
-  const char* goal_eng;
-  const char* progress_trk;  // followed by `puanic5`
-  const char* progress_eng;
+  int level = 0;
+  double goal = 0;  // `puanic5` at least this: the goal (level 7: the wand phase)
+  const char* goal_trk = nullptr;
+  const char* goal_eng = nullptr;
+  const char* progress_trk = nullptr;  // followed by `puanic5`
+  const char* progress_eng = nullptr;
 };
 const NumberRules& number_rules(int level);
 

@@ -14,7 +14,7 @@ namespace {
 
 using S = SceneState;
 
-constexpr ShieldRules kShield{400, 250, 16};
+constexpr ShieldRules kShield{.end_tick = 400, .warning_tick = 250, .countdown = 16};
 constexpr const char* kBigStones[] = {"en2", "en4", "en5", "en8"};
 constexpr const char* kControls[] = {"ileri", "geri", "zipla"};
 

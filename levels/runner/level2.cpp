@@ -13,13 +13,17 @@ namespace {
 
 using S = SceneState;
 
-constexpr ShieldRules kShield{600, 400, 24};
+constexpr ShieldRules kShield{.end_tick = 600, .warning_tick = 400, .countdown = 24};
 constexpr const char* kControls[] = {"ileri", "geri", "zipla"};
 constexpr double kLowest = -std::numeric_limits<double>::infinity();
 
 // Steps per tick by the measured rate: fewer ticks delivered, larger steps.
-constexpr RateStep kWorldSteps[] = {{70, 5, 5}, {36, 6, 6}, {kLowest, 7, 7}};
-constexpr RateStep kStoneSteps[] = {{58, 6, 4}, {31, 8, 6}, {kLowest, 11, 8}};
+constexpr RateStep kWorldSteps[] = {{.min_rate = 70, .walking = 5, .standing = 5},
+                                     {.min_rate = 36, .walking = 6, .standing = 6},
+                                     {.min_rate = kLowest, .walking = 7, .standing = 7}};
+constexpr RateStep kStoneSteps[] = {{.min_rate = 58, .walking = 6, .standing = 4},
+                                     {.min_rate = 31, .walking = 8, .standing = 6},
+                                     {.min_rate = kLowest, .walking = 11, .standing = 8}};
 
 constexpr double kStarsAtGoal = -10000;
 constexpr double kTerrainEnd = -11000;

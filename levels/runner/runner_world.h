@@ -41,9 +41,9 @@ struct RateStep {
 double stepForRate(std::span<const RateStep> bands, double rate, bool walking);
 
 struct ShieldRules {
-  int end_tick;      // the shield ends on this tick
-  int warning_tick;  // the aura plays its warning from frame 41
-  int countdown;     // the countdown panel's first number
+  int end_tick = 0;      // the shield ends on this tick
+  int warning_tick = 0;  // the aura plays its warning from frame 41
+  int countdown = 0;     // the countdown panel's first number
 };
 
 // The shield's counts: `koruman` ticks since the pickup, `koruman1` ticks
