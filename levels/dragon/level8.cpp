@@ -5,6 +5,7 @@
 #include <string>
 
 #include "levels/dragon/dragon_clips.h"
+#include "levels/frame/double_jump.h"
 #include "platform/library.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -24,6 +25,7 @@ constexpr int kFireballDraw = 80, kFireballStarts = 40;
 constexpr double kFireballX = 470, kFireballY = 372, kFireballStep = 8, kFireballOut = 900, kFireballRest = 850;
 constexpr double kStripStart = -2000, kStripEnd = 2000, kStripSpeed = 6;
 constexpr double kParkedX = -500;
+constexpr DoubleJump kJump{.first_y = 240, .second_y = 180, .jump_frame = Fairy8::kJump};
 constexpr double kPowerUpSeconds = 15, kPowerUpWarning = 10;
 constexpr int kGoblinSlot1 = 10, kGoblinSlot2 = 11;  // drawing places of the goblins on the level
 constexpr double kGoblinKills[2] = {6, 5};           // beam hits that kill goblin 1 / goblin 2
@@ -51,13 +53,11 @@ bool Level8::touches(const platform::DisplayObject* a, const platform::DisplayOb
 }
 
 void Level8::setTable(const char* table, const char* field, const std::string& text) {
-  auto t = part(table);
-  if (auto f = t ? std::dynamic_pointer_cast<platform::TextField>(t->getChildByName(field)) : nullptr) f->setText(text);
+  setText(std::string(table) + "." + field, text);
 }
 
 void Level8::showAuras(bool shown) {
-  for (const char* who : {"lumo8.haremc", "lumoates.haremc"})
-    if (auto a = part(who)) a->visible = shown;
+  for (const char* who : {"lumo8.haremc", "lumoates.haremc"}) showPart(who, shown);
 }
 
 // ---- entry ----
@@ -180,7 +180,7 @@ void Level8::bb2() {
   if (auto b = part("atestopu")) b->x = kFireballOut;
   for (auto [table, shown] : {std::pair{"goblingstr", true}, std::pair{"ejdergoster", false},
                               std::pair{"atesgstr", false}})
-    if (auto t = part(table)) t->visible = shown;
+    showPart(table, shown);
   goblinsOnLevel();
   if (auto* d = dragon()) {
     d->x = d->y = 0;
@@ -218,20 +218,9 @@ void Level8::b2() {
 // A first press jumps; a second one during the jump jumps again from higher
 // up; further presses do nothing until the fairy has landed.
 void Level8::zipkont() {
-  auto& root = shell::anasahne();
-  root.ziplama += 1;
-  root.ziplanmis += 1;
+  count_jump_press();
   playEffect("ziplamases");
-  auto* f = clip("lumo8");
-  if (!f) return;
-  if (root.ziplama == 1 && root.ziplanmis <= 1) {
-    root.ziplanmis = 0;
-    f->y = 240;
-    f->gotoAndPlay(Fairy8::kJump);
-  } else if (root.ziplama == 2) {
-    f->y = 180;
-    f->gotoAndPlay(Fairy8::kJump);
-  }
+  if (auto* f = clip("lumo8")) double_jump(*f, kJump);
 }
 
 void Level8::fb2() {

@@ -1,5 +1,6 @@
 # The level frame and the shared level panels.
 target_sources(fairy_game PRIVATE
+  ${CMAKE_SOURCE_DIR}/levels/frame/double_jump.cpp
   ${CMAKE_SOURCE_DIR}/levels/frame/install.cpp
   ${CMAKE_SOURCE_DIR}/levels/frame/level_frame.cpp
   ${CMAKE_SOURCE_DIR}/levels/frame/level_table.cpp

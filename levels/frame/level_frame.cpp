@@ -83,14 +83,6 @@ LevelFrame::~LevelFrame() = default;
 
 bool LevelFrame::english() const { return shell::anasahne().english(); }
 
-void LevelFrame::showPart(const std::string& path, bool shown) {
-  if (auto o = find(path)) o->visible = shown;
-}
-
-void LevelFrame::setText(const std::string& path, const std::string& text) {
-  if (auto f = std::dynamic_pointer_cast<platform::TextField>(find(path))) f->setText(text);
-}
-
 Tally* LevelFrame::tally() const { return dynamic_cast<Tally*>(getChildByName("puanhesap").get()); }
 
 // ---- entry ----

@@ -22,12 +22,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "levels/frame/level_state.h"
 #include "levels/frame/level_table.h"
 #include "platform/adverts.h"
 #include "platform/clip.h"
+#include "platform/find.h"
 #include "platform/timer.h"
 #include "shell/anasahne.h"
 
@@ -111,6 +113,8 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   void hideExitButtons();
   // A child of this clip by instance name, or null.
   platform::DisplayPtr part(const std::string& path) const { return find(path); }
+  void showPart(std::string_view path, bool shown) { platform::setVisible(*this, path, shown); }
+  void setText(std::string_view path, const std::string& text) { platform::setText(*this, path, text); }
   Tally* tally() const;
 
  protected:
@@ -162,8 +166,6 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   void walkFrame();
   void endWalkDone();
   void settleNotice();
-  void showPart(const std::string& path, bool shown);
-  void setText(const std::string& path, const std::string& text);
   void rewardText();
   bool english() const;
 

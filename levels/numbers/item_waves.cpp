@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levels/frame/random_range.h"
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/text.h"
 #include "platform/var.h"
@@ -120,9 +121,7 @@ void ItemField::oyun5nums() {
     place(*it, px, py);
     it->popUp();
     // The placed height, for whoever lays the field out by eye.
-    std::string field = std::string("s") + (p.slot + 1);
-    if (auto t = std::dynamic_pointer_cast<platform::TextField>(getChildByName(field)))
-      t->setText(platform::num_to_text(py));
+    platform::setText(*this, std::string("s") + (p.slot + 1), platform::num_to_text(py));
   }
   if (rules_.object_sets.empty()) return;
   for (const char* object : rules_.object_sets[root.degl7]) {

@@ -138,9 +138,8 @@ void Level7::eatPoison() {
   if (!f || !mushroom || !f->hitTestObject(*mushroom)) return;
   park(*mushroom);
   zehir += 1;
-  if (auto tab = part("zehirtab")) tab->visible = true;
-  if (auto t = std::dynamic_pointer_cast<platform::TextField>(part("zehirtab.zehir_txt")))
-    t->setText("10/" + platform::num_to_text(zehir));
+  showPart("zehirtab", true);
+  setText("zehirtab.zehir_txt", "10/" + platform::num_to_text(zehir));
   playEffect("zmantarses");
   takePoints(kPoisonPoints);
 }

@@ -160,11 +160,8 @@ void NumberLevel::movestop() {
 
 void NumberLevel::goalTexts() {
   bool eng = shell::anasahne().english();
-  auto set = [this](const char* path, const std::string& text) {
-    if (auto t = std::dynamic_pointer_cast<platform::TextField>(part(path))) t->setText(text);
-  };
-  set("toplanan", eng ? rules_.goal_eng : rules_.goal_trk);
-  set("toplanan2", (eng ? rules_.progress_eng : rules_.progress_trk) + platform::num_to_text(puanic5));
+  setText("toplanan", eng ? rules_.goal_eng : rules_.goal_trk);
+  setText("toplanan2", (eng ? rules_.progress_eng : rules_.progress_trk) + platform::num_to_text(puanic5));
 }
 
 void NumberLevel::steerFairy() {

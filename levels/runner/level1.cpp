@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "levels/frame/double_jump.h"
 #include "platform/sound.h"
 #include "platform/stage.h"
 #include "platform/text.h"
@@ -16,7 +17,7 @@ using S = SceneState;
 
 constexpr ShieldRules kShield{.end_tick = 400, .warning_tick = 250, .countdown = 16};
 constexpr const char* kBigStones[] = {"en2", "en4", "en5", "en8"};
-constexpr const char* kControls[] = {"ileri", "geri", "zipla"};
+constexpr DoubleJump kJump{.first_y = 295, .second_y = 230, .jump_frame = RunnerFairy::kJump};
 
 // The scenery, far to near, with the period after which each drawing repeats.
 struct Layer {
@@ -52,7 +53,7 @@ void Level1::layout() {
   }
   if (auto* f = fairy())
     if (auto aura = f->find("haremc")) aura->visible = false;
-  showControls(true);
+  show_controls(*this, true);
   ss = 0;
   shield.reset();
   yavaslik = 0;
@@ -189,16 +190,11 @@ void Level1::actorsAtWalkFrame() {
   if (auto crow = part("kargamc")) crow->x = kCrowAtEnd;
   if (auto stones = part("taslardizimc")) stones->x = kParked;
   if (auto* f = fairy()) f->visible = false;
-  showControls(false);
+  show_controls(*this, false);
   if (auto kgos = part("kgos")) kgos->visible = false;
   // The start took the walker off the scene; it walks out from where the
   // start or the last continue put it.
   if (lumoson_ && lumoson_->parent() != this) addChild(lumoson_);
-}
-
-void Level1::showControls(bool shown) {
-  for (const char* c : kControls)
-    if (auto o = part(c)) o->visible = shown;
 }
 
 // ---- controls ----
@@ -233,26 +229,12 @@ void Level1::b2i3() {
 
 void Level1::b2() {
   if (state() != S::sceneRunning) return;
-  auto& root = shell::anasahne();
-  root.ziplama += 1;
-  root.ziplanmis += 1;
+  count_jump_press();
   playEffect("ziplamases");
-  if (auto* f = fairy(); f && (f->x >= 770 || f->x <= 30)) f->x = RunnerFairy::kHomeX;
-  zipkont();
-}
-
-void Level1::zipkont() {
-  auto& root = shell::anasahne();
   auto* f = fairy();
   if (!f) return;
-  if (root.ziplama == 1 && root.ziplanmis <= 1) {
-    root.ziplanmis = 0;
-    f->y = 295;
-    f->gotoAndPlay(RunnerFairy::kJump);
-  } else if (root.ziplama == 2) {
-    f->y = 230;  // the higher jump
-    f->gotoAndPlay(RunnerFairy::kJump);
-  }
+  if (f->x >= 770 || f->x <= 30) f->x = RunnerFairy::kHomeX;
+  double_jump(*f, kJump);
 }
 
 // ---- the main game tick ----
@@ -278,8 +260,7 @@ void Level1::zamanfonkd() {
   countClockSeconds();
   if (anlik == 1) {
     yavaslik = entersaytas2;
-    if (auto t = std::dynamic_pointer_cast<platform::TextField>(part("enter_txt")))
-      t->setText(platform::num_to_text(yavaslik));
+    setText("enter_txt", platform::num_to_text(yavaslik));
   }
   if (root.testMode()) ss = 2;
 
@@ -294,7 +275,7 @@ void Level1::zamanfonkd() {
   if (starRow && starRow->x <= kGoal) {
     starRow->x = kGoal;
     enterfonk->stop();
-    showControls(false);
+    show_controls(*this, false);
     sonyurume();
     return;  // nothing more in the tick that reaches the goal
   }
@@ -340,11 +321,7 @@ void Level1::zamanfonkd() {
 }
 
 void Level1::korumaf() {
-  auto* f = fairy();
-  auto aura = f ? std::dynamic_pointer_cast<platform::MovieClip>(f->find("haremc")) : nullptr;
-  auto kgos = part("kgos");
-  auto text = kgos ? std::dynamic_pointer_cast<platform::TextField>(kgos->find("gerisay_txt")) : nullptr;
-  if (!shield.tick(aura.get(), kgos.get(), text.get())) return;
+  if (!shield.tick(fairy(), *this)) return;
   ss = 0;
   koruma1->stop();
 }

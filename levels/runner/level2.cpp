@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "levels/frame/double_jump.h"
 #include "levels/frame/random_range.h"
 #include "platform/stage.h"
 #include "platform/text.h"
@@ -14,7 +15,6 @@ namespace {
 using S = SceneState;
 
 constexpr ShieldRules kShield{.end_tick = 600, .warning_tick = 400, .countdown = 24};
-constexpr const char* kControls[] = {"ileri", "geri", "zipla"};
 constexpr double kLowest = -std::numeric_limits<double>::infinity();
 
 // Steps per tick by the measured rate: fewer ticks delivered, larger steps.
@@ -126,7 +126,7 @@ void Level2::stopWorld() {
 }
 
 void Level2::actorsAtWalkFrame() {
-  showControls(false);
+  show_controls(*this, false);
   stopWorld();
   // The hazards out of view: the fairy walks out through nothing.
   if (auto stones = part("tas")) stones->x = kParked;
@@ -134,11 +134,6 @@ void Level2::actorsAtWalkFrame() {
     if (auto c = part(crow)) c->x = kCrowAtEnd;
   if (lumo_) lumo_->visible = false;  // the walker takes its place
   if (auto kgos = part("kgos")) kgos->visible = false;
-}
-
-void Level2::showControls(bool shown) {
-  for (const char* c : kControls)
-    if (auto o = part(c)) o->visible = shown;
 }
 
 // ---- controls ----
@@ -165,9 +160,7 @@ void Level2::b2i3() {
 
 void Level2::b2() {
   if (state() != S::sceneRunning) return;
-  auto& root = shell::anasahne();
-  root.ziplama += 1;
-  root.ziplanmis += 1;
+  count_jump_press();
   playEffect("ziplamases");
   zipkont();
 }
@@ -231,8 +224,7 @@ void Level2::zamanfonkd() {
   entersay2 += 1;
   if (ekzaman == 1) {
     enterhafiza2 = entersay2;
-    if (auto t = std::dynamic_pointer_cast<platform::TextField>(part("sayv")))
-      t->setText(platform::num_to_text(enterhafiza2));
+    setText("sayv", platform::num_to_text(enterhafiza2));
   }
   double step = stepForRate(kWorldSteps, enterhafiza2, true);
   scrollLayer(stars.get(), step);
@@ -314,10 +306,7 @@ void Level2::zamanfonkdt() {
 }
 
 void Level2::korumaf() {
-  auto aura = lumo_ ? std::dynamic_pointer_cast<platform::MovieClip>(lumo_->find("haremc")) : nullptr;
-  auto kgos = part("kgos");
-  auto text = kgos ? std::dynamic_pointer_cast<platform::TextField>(kgos->find("gerisay_txt")) : nullptr;
-  if (!shield.tick(aura.get(), kgos.get(), text.get())) return;
+  if (!shield.tick(lumo_.get(), *this)) return;
   ss = 0;
   koruma->stop();
 }

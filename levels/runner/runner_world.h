@@ -31,6 +31,9 @@ int collectStars(const platform::DisplayObject& row, const char* prefix, int cou
 // a second walk.
 void wireForward(platform::DisplayObject& button, std::function<void()> walk);
 
+// Shows or hides the three controls: forward `ileri`, back `geri`, jump `zipla`.
+void show_controls(platform::DisplayObject& level, bool shown);
+
 // One band of hazard steps: from this measured rate up, walking and standing.
 struct RateStep {
   double min_rate;
@@ -64,6 +67,9 @@ struct Shield {
   // One shield tick (`korumaf`): true on the tick that ends the shield, which
   // hides the aura and the panel and sets the counts back.
   bool tick(platform::MovieClip* aura, platform::DisplayObject* panel, platform::TextField* countdown);
+  // The same on a level's parts: the aura `haremc` of `fairy` (may be null),
+  // the panel `kgos` and its `gerisay_txt`.
+  bool tick(platform::DisplayObject* fairy, const platform::DisplayObject& level);
 };
 
 // The aura around the shielded fairy (`haremc`): frames 1 to 40 glow in a

@@ -13,10 +13,6 @@ using S = SceneState;
 
 platform::MovieClip* as_clip(const platform::DisplayPtr& o) { return dynamic_cast<platform::MovieClip*>(o.get()); }
 
-void set_text(const platform::DisplayPtr& o, const std::string& text) {
-  if (auto* f = dynamic_cast<platform::TextField*>(o.get())) f->setText(text);
-}
-
 std::string beam_name(int n) { return "isinmc" + std::to_string(n); }
 
 }  // namespace
@@ -25,10 +21,6 @@ StoneLevel::StoneLevel(const LevelRow& row, const StoneRules& rules) : LevelFram
 
 FallingObjects* StoneLevel::container() const { return dynamic_cast<FallingObjects*>(part("oyun3tas").get()); }
 StoneFairy* StoneLevel::fairy() const { return dynamic_cast<StoneFairy*>(part("lumo3").get()); }
-
-void StoneLevel::setShown(const char* path, bool shown) {
-  if (auto o = part(path)) o->visible = shown;
-}
 
 void StoneLevel::play(const platform::Sound& s) const {
   if (seskis == 0) s.play();
@@ -57,7 +49,7 @@ void StoneLevel::layout() {
   yonver = 0;
   geri = 0;
   root.cubukac = 0;
-  set_text(part("kalpgoster.kalp_txt"), rules_.goal_text + std::string("0"));
+  setText("kalpgoster.kalp_txt", rules_.goal_text + std::string("0"));
   wireControls();
 }
 
@@ -128,14 +120,14 @@ void StoneLevel::newAttempt() {
   root.atessay = 0.0;
   geri = 0;
   zamanlev3->stop();
-  setShown("gerisaymc", false);
-  setShown("ates_btn", false);
+  showPart("gerisaymc", false);
+  showPart("ates_btn", false);
   if (auto* f = fairy()) {
     f->visible = true;
     f->gotoAndStop(StoneFairy::kFront);
     f->showHand(false);
   }
-  setShown("lumoates", false);
+  showPart("lumoates", false);
   if (auto* c = container(); c && c->stick()) c->stick()->x = kOut;
 }
 
@@ -162,8 +154,8 @@ void StoneLevel::actorsAtContinue() {
   yonver = 0;
   shell::anasahne().atessay = 0.0;
   // A fire press whose release fell on the curtain leaves no firing pose behind.
-  setShown("lumo3", true);
-  setShown("lumoates", false);
+  showPart("lumo3", true);
+  showPart("lumoates", false);
   if (auto* c = container(); c && c->stick()) c->stick()->x = kOut;
   oyna3();
   // After an exit answered no the countdown was halted: it goes on with play.
@@ -181,10 +173,10 @@ void StoneLevel::actorsAtPause(bool paused) {
 void StoneLevel::actorsAtTimeLimit() { zamanlev3->stop(); }
 
 void StoneLevel::actorsAtWalkFrame() {
-  setShown("lumo3", false);
-  setShown("lumoates", false);
+  showPart("lumo3", false);
+  showPart("lumoates", false);
   if (auto o = part("lumo3son")) o->x = 400;
-  setShown("gerisaymc", false);
+  showPart("gerisaymc", false);
   geri = 0;
 }
 
@@ -213,12 +205,12 @@ void StoneLevel::ates3w() {
   if (shell::anasahne().cubukac == 1)
     atesfonk();
   else
-    setShown("lumoates", false);
+    showPart("lumoates", false);
 }
 
 void StoneLevel::ates3wu() {
-  setShown("lumo3", true);
-  setShown("lumoates", false);
+  showPart("lumo3", true);
+  showPart("lumoates", false);
 }
 
 // Beams 1, 2 and 3 in turn; a fourth press starts none and counts from 0 again.
@@ -228,7 +220,7 @@ void StoneLevel::atesfonk() {
   auto pose = part("lumoates");
   auto* f = fairy();
   if (pose && f) pose->x = f->x;
-  setShown("lumo3", false);
+  showPart("lumo3", false);
   if (pose) pose->visible = true;
   for (int n = 1; n <= kBeams; ++n) {
     if (root.atessay != n) continue;
@@ -249,8 +241,8 @@ void StoneLevel::atesfonk() {
 void StoneLevel::zamanfonkl3() {
   geri -= 1;
   if (geri >= 0) {
-    setShown("gerisaymc", true);
-    set_text(part("gerisaymc.gerisay_txt"), platform::num_to_text(geri));
+    showPart("gerisaymc", true);
+    setText("gerisaymc.gerisay_txt", platform::num_to_text(geri));
     return;
   }
   stickGone();
@@ -259,18 +251,18 @@ void StoneLevel::zamanfonkl3() {
 void StoneLevel::stickGone() {
   auto& root = shell::anasahne();
   geri = 0;
-  setShown("gerisaymc", false);
+  showPart("gerisaymc", false);
   zamanlev3->stop();
   root.cubukac = 0;
   root.atessay = 0.0;
-  setShown("ates_btn", false);
+  showPart("ates_btn", false);
   if (auto* c = container(); c && c->stick()) c->stick()->x = kOut;
   if (auto* f = fairy()) {
     f->visible = true;
     f->gotoAndStop(StoneFairy::kFront);
     f->showHand(false);
   }
-  setShown("lumoates", false);
+  showPart("lumoates", false);
 }
 
 void StoneLevel::stickTests(platform::DisplayObject& box) {
@@ -283,7 +275,7 @@ void StoneLevel::stickTests(platform::DisplayObject& box) {
   geri = kStickSeconds;
   zamanlev3->start();
   stick->visible = false;
-  setShown("ates_btn", true);
+  showPart("ates_btn", true);
   if (auto* f = fairy()) f->showHand(true);
 }
 
@@ -340,14 +332,14 @@ void StoneLevel::kaydirfonk2() {
     f->showHand(true);
   } else {
     if (auto s = f->getChildByName("cubukmc")) s->visible = false;
-    setShown("lumoates", false);
+    showPart("lumoates", false);
   }
   stickTests(*box);
   beamTests();
   starTests(*box);
 
   writeHud();
-  set_text(part("kalpgoster.kalp_txt"), rules_.goal_text + platform::num_to_text(yildizsay));
+  setText("kalpgoster.kalp_txt", rules_.goal_text + platform::num_to_text(yildizsay));
 
   if (root.testMode()) den = 2;
   stoneTests(*box);
@@ -464,7 +456,7 @@ void StoneLevel::fairyHit(int n, bool at_once) {
   if (root.can > 0) root.can -= 1;
   writeHud();
   play(dusme2);
-  if (root.reklamsay < row().offer_below && root.can == 2) setShown("odulbildirmc", true);
+  if (root.reklamsay < row().offer_below && root.can == 2) showPart("odulbildirmc", true);
 }
 
 // ---- the level end ----

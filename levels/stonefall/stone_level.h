@@ -106,7 +106,6 @@ class StoneLevel : public LevelFrame {
   void stoneTests(platform::DisplayObject& box);
   void fairyHit(int n, bool at_once);
   void park(platform::DisplayObject* o) const;
-  void setShown(const char* path, bool shown);
   void play(const platform::Sound& s) const;
 
   const StoneRules& rules_;

@@ -1,0 +1,25 @@
+#include "levels/frame/double_jump.h"
+
+#include "shell/anasahne.h"
+
+namespace levels {
+
+void count_jump_press() {
+  auto& root = shell::anasahne();
+  root.ziplama += 1;
+  root.ziplanmis += 1;
+}
+
+void double_jump(platform::MovieClip& fairy, const DoubleJump& jump) {
+  auto& root = shell::anasahne();
+  if (root.ziplama == 1 && root.ziplanmis <= 1) {
+    root.ziplanmis = 0;
+    fairy.y = jump.first_y;
+    fairy.gotoAndPlay(jump.jump_frame);
+  } else if (root.ziplama == 2) {
+    fairy.y = jump.second_y;
+    fairy.gotoAndPlay(jump.jump_frame);
+  }
+}
+
+}  // namespace levels
