@@ -13,18 +13,14 @@ bool english() { return shell::anasahne().english(); }
 
 platform::DisplayPtr part(const platform::DisplayObject& form, const char* name) { return form.find(name); }
 
-void show(const platform::DisplayObject& form, const char* name, bool shown) {
-  if (auto o = part(form, name)) o->visible = shown;
-}
-
 void hideAll(const platform::DisplayObject& form, std::initializer_list<const char*> names) {
-  for (const char* n : names) show(form, n, false);
+  for (const char* n : names) platform::setVisible(form, n, false);
 }
 
 void showPair(const platform::DisplayObject& form, const char* trk, const char* eng) {
   bool eng_shown = english();
-  show(form, trk, !eng_shown);
-  show(form, eng, eng_shown);
+  platform::setVisible(form, trk, !eng_shown);
+  platform::setVisible(form, eng, eng_shown);
 }
 
 void label(const platform::DisplayObject& form, const char* name, const Text& text) {
@@ -36,7 +32,7 @@ void onPress(const platform::DisplayObject& form, const char* name, std::functio
 }
 
 std::shared_ptr<platform::TextField> field(const platform::DisplayObject& form, const char* name) {
-  return std::dynamic_pointer_cast<platform::TextField>(part(form, name));
+  return platform::findText(form, name);
 }
 
 std::string fieldText(const platform::DisplayObject& form, const char* name) {

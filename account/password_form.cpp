@@ -8,8 +8,8 @@ void Level1KayitMc::formPage() {
   label(*this, "password", labels::password);
   label(*this, "nickname", labels::newNickname);
   label(*this, "cpassword", labels::cpassword);
-  show(*this, "cpassword", true);
-  show(*this, "csifre_txt", true);
+  platform::setVisible(*this, "cpassword", true);
+  platform::setVisible(*this, "csifre_txt", true);
   hideAll(*this, {"giris", "nenter"});
   showPair(*this, "kaydet", "savebtn");
   onPress(*this, "kaydet", [this] { kge(); });

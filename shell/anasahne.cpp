@@ -8,6 +8,7 @@
 #include "platform/accessibility.h"
 #include "platform/adverts.h"
 #include "platform/cloud.h"
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/reachability.h"
 #include "platform/stage.h"
@@ -190,11 +191,11 @@ void Anasahne::hideBanner() {
 }
 
 void Anasahne::badgeText() {
-  if (auto f = std::dynamic_pointer_cast<platform::TextField>(find("usermc.user_txt"))) f->setText(kulad);
+  platform::setText(*this, "usermc.user_txt", kulad);
 }
 
 void Anasahne::showBadge(bool shown) {
-  if (auto b = child("usermc")) b->visible = shown;
+  platform::setVisible(*this, "usermc", shown);
 }
 
 void Anasahne::enterScene(int n) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/stage.h"
 
@@ -18,10 +19,6 @@ template <class F>
 void forEachPageSet(F f) {
   for (const char* set : kPageSets)
     if (auto page = anasahne().childAs<platform::MovieClip>(set)) f(*page);
-}
-
-void show(const char* child_name, bool shown) {
-  if (auto o = anasahne().child(child_name)) o->visible = shown;
 }
 
 // The pointer-up that ends a drag is heard on the whole stage (its top
@@ -76,9 +73,10 @@ void SayfaMc::onDispose() {
 }
 
 void turnlang() {
-  bool eng = anasahne().english();
-  show("sayfa1mc", !eng);
-  show("sayfa2mc", eng);
+  Anasahne& r = anasahne();
+  bool eng = r.english();
+  platform::setVisible(r, "sayfa1mc", !eng);
+  platform::setVisible(r, "sayfa2mc", eng);
 }
 
 void helpEntry() {
@@ -103,8 +101,9 @@ void unzoom() {
     page.scaleX = page.scaleY = 1;
     page.x = page.y = 0;
   });
-  show("buyut", true);
-  show("kucult", false);
+  Anasahne& r = anasahne();
+  platform::setVisible(r, "buyut", true);
+  platform::setVisible(r, "kucult", false);
 }
 
 void ok1() {
@@ -134,8 +133,9 @@ void b1() {
     page.scaleY = kZoomedH / kPageH;
     page.x = page.y = 0;
   });
-  show("buyut", false);
-  show("kucult", true);
+  Anasahne& r = anasahne();
+  platform::setVisible(r, "buyut", false);
+  platform::setVisible(r, "kucult", true);
 }
 
 void k1() { unzoom(); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/text.h"
 #include "platform/var.h"
@@ -33,10 +34,6 @@ void showLanguage(platform::DisplayObject& o, bool english) {
     if (endsWith(c->name, "_en")) c->visible = english;
     showLanguage(*c, english);
   }
-}
-
-void setText(platform::DisplayObject& parent, const char* field, const std::string& text) {
-  if (auto f = std::dynamic_pointer_cast<platform::TextField>(parent.getChildByName(field))) f->setText(text);
 }
 
 void onDown(const platform::DisplayPtr& button, std::function<void()> action) {
@@ -86,11 +83,11 @@ void LevelMap::layout(int open) {
   Anasahne& r = anasahne();
   r.showBadge(false);
   r.mapten = 1;
-  setText(*this, "skor", platform::num_to_text(r.puan));
-  setText(*this, "kalancan", platform::num_to_text(r.can));
+  platform::setText(*this, "skor", platform::num_to_text(r.puan));
+  platform::setText(*this, "kalancan", platform::num_to_text(r.can));
   bool eng = r.english();
-  setText(*this, "skorad", eng ? "YOUR SCORE:" : "PUANINIZ:");
-  setText(*this, "canad", eng ? "YOUR LIVES:" : "CANINIZ:");
+  platform::setText(*this, "skorad", eng ? "YOUR SCORE:" : "PUANINIZ:");
+  platform::setText(*this, "canad", eng ? "YOUR LIVES:" : "CANINIZ:");
   showLanguage(*this, eng);
 
   // Every curtain, lock and arrow anew: an arrow acts only while its level is open.

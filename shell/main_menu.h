@@ -45,7 +45,6 @@ class AnaMenu : public platform::Sprite {
   void cik();      // close the menu
 
  private:
-  void show(const char* button, bool shown);
   void newOrContinue(bool english);
   void newGame();
   void continueGame();

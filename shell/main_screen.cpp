@@ -3,6 +3,7 @@
 #include <string>
 
 #include "build_settings.h"
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/reachability.h"
 #include "shell/anasahne.h"
@@ -11,10 +12,6 @@
 
 namespace shell {
 namespace {
-
-void setShown(Anasahne& root, const char* name, bool shown) {
-  if (auto o = root.child(name)) o->visible = shown;
-}
 
 bool shownNow(const Anasahne& root, const char* name) {
   auto o = root.child(name);
@@ -33,7 +30,7 @@ void openMenu(Anasahne& root) {
   if (!menu) return;
   menu->visible = true;
   menu->yenile();
-  setShown(root, "akanboard", false);
+  platform::setVisible(root, "akanboard", false);
   dilbelirle(root);
 }
 
@@ -80,15 +77,15 @@ void veriyenile(Anasahne& root) {
 
 void dilbelirle(Anasahne& root) {
   bool eng = root.english();
-  setShown(root, "basliktr", !eng);
-  setShown(root, "baslikeng", eng);
-  setShown(root, "menuac", !eng);
-  setShown(root, "menuacen", eng);
+  platform::setVisible(root, "basliktr", !eng);
+  platform::setVisible(root, "baslikeng", eng);
+  platform::setVisible(root, "menuac", !eng);
+  platform::setVisible(root, "menuacen", eng);
   if (auto menu = root.childAs<AnaMenu>("anamenu")) menu->dilbelirle(eng, shownNow(root, "usermc"));
   // The ring around the language in use.
   if (auto m = root.find("trbtn.secili")) m->visible = !eng;
   if (auto m = root.find("enbtn.secili")) m->visible = eng;
-  if (shownNow(root, "anamenu") || shownNow(root, "kayitmc")) setShown(root, "akanboard", false);
+  if (shownNow(root, "anamenu") || shownNow(root, "kayitmc")) platform::setVisible(root, "akanboard", false);
 }
 
 void connectMainButtons(Anasahne& root) {
@@ -121,7 +118,7 @@ void privacyac(Anasahne& root) { openPage(root, makerPage("privacy_policy_lumo.h
 
 void kayittamam(Anasahne& root) {
   root.hideBanner();
-  setShown(root, "mesajanamc", true);
+  platform::setVisible(root, "mesajanamc", true);
   if (auto menu = root.childAs<AnaMenu>("anamenu")) menu->yenile();
   // A log-in panel still open while another form completed.
   const std::pair<const char*, double> kPanels[] = {{"kayitmc", 1}, {"kayitmc2", 2}};
@@ -154,7 +151,7 @@ void cikista(Anasahne& root) {
   root.levels = 0;
   root.durum.clear();
   if (root.monitor) root.monitor->stop();
-  setShown(root, "anamenu", false);
+  platform::setVisible(root, "anamenu", false);
   dilbelirle(root);
 }
 

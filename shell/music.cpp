@@ -3,6 +3,7 @@
 #include <string>
 
 #include "build_settings.h"
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/sound.h"
 #include "platform/text.h"
@@ -14,10 +15,6 @@ namespace {
 
 using platform::PointerKind;
 
-void show(const platform::DisplayPtr& o, bool shown) {
-  if (o) o->visible = shown;
-}
-
 platform::DisplayPtr overlayButton(const char* button) {
   auto overlay = anasahne().child("sesveok");
   return overlay ? overlay->getChildByName(button) : nullptr;
@@ -26,8 +23,8 @@ platform::DisplayPtr overlayButton(const char* button) {
 // The credits panel takes the ticker's place, and gives it back.
 void showCredits(bool shown) {
   Anasahne& r = anasahne();
-  show(r.child("akanboard"), !shown);
-  show(r.child("musichak"), shown);
+  platform::setVisible(r, "akanboard", !shown);
+  platform::setVisible(r, "musichak", shown);
   if (shown)
     if (auto panel = r.childAs<MusicHak>("musichak")) panel->showLanguage();
 }
@@ -54,16 +51,16 @@ void stopTune() { anasahne().fonchannel.stop(); }
 void fonsess1() {
   Anasahne& r = anasahne();
   bool on = r.oyunmuzkis == 1;
-  show(r.child("play_btn"), !on);
-  show(r.child("pause_btn"), on);
+  platform::setVisible(r, "play_btn", !on);
+  platform::setVisible(r, "pause_btn", on);
 }
 
 void onClickPlay22() {
   Anasahne& r = anasahne();
   playTune();
   showCredits(true);
-  show(r.child("pause_btn"), true);
-  show(r.child("play_btn"), false);
+  platform::setVisible(r, "pause_btn", true);
+  platform::setVisible(r, "play_btn", false);
   r.oyunmuzkis = 1;
   r.fonseskis = 0;
   fonsess1();
@@ -71,8 +68,8 @@ void onClickPlay22() {
 
 void onClickPause21() {
   Anasahne& r = anasahne();
-  show(r.child("play_btn"), true);
-  show(r.child("pause_btn"), false);
+  platform::setVisible(r, "play_btn", true);
+  platform::setVisible(r, "pause_btn", false);
   showCredits(false);
   r.oyunmuzkis = 0;
   stopTune();
@@ -96,21 +93,21 @@ void fonsess() {
   Anasahne& r = anasahne();
   if (r.fonseskis == 0 && r.oyunmuzkis == 0) {
     playTune();
-    show(overlayButton("play_btn"), false);
-    show(overlayButton("pause_btn"), true);
+    platform::setVisible(r, "sesveok.play_btn", false);
+    platform::setVisible(r, "sesveok.pause_btn", true);
   }
   if (r.fonseskis == 1) {
     r.oyunmuzkis = 0;
     stopTune();
-    show(overlayButton("play_btn"), true);
-    show(overlayButton("pause_btn"), false);
+    platform::setVisible(r, "sesveok.play_btn", true);
+    platform::setVisible(r, "sesveok.pause_btn", false);
   }
 }
 
 void onClickPause2() {
   Anasahne& r = anasahne();
-  show(overlayButton("play_btn"), true);
-  show(overlayButton("pause_btn"), false);
+  platform::setVisible(r, "sesveok.play_btn", true);
+  platform::setVisible(r, "sesveok.pause_btn", false);
   stopTune();
   r.oyunmuzkis = 0;
   r.fonseskis = 1;
@@ -119,8 +116,8 @@ void onClickPause2() {
 
 void onClickPlay2() {
   Anasahne& r = anasahne();
-  show(overlayButton("pause_btn"), true);
-  show(overlayButton("play_btn"), false);
+  platform::setVisible(r, "sesveok.pause_btn", true);
+  platform::setVisible(r, "sesveok.play_btn", false);
   r.fonseskis = 0;
   fonsess();
   r.oyunmuzkis = 1;
@@ -148,7 +145,7 @@ void MusicHak::setup() {
     auto b = getChildByName(l.button);
     if (!b) continue;
     std::string url = l.url;
-    auto cap = std::dynamic_pointer_cast<platform::TextField>(b->getChildByName("caption"));
+    auto cap = platform::findText(*b, "caption");
     if (cap && l.shows_address) cap->setText(address_caption(url));
     b->on(PointerKind::Click, [url](const platform::PointerEvent&) {
       if (auto& open = anasahne().services().open_url) open(url);

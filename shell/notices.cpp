@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/find.h"
 #include "platform/text.h"
 #include "platform/var.h"
 #include "shell/anasahne.h"
@@ -18,14 +19,6 @@ const NoticeRow kRows[8] = {
     {.level_clip = "level7"},
     {.level_clip = "level8"},
 };
-
-void set_text(platform::DisplayObject* level, const char* path, const std::string& text) {
-  if (auto f = std::dynamic_pointer_cast<platform::TextField>(level->find(path))) f->setText(text);
-}
-
-void show(platform::DisplayObject* level, const char* path, bool shown) {
-  if (auto o = level->find(path)) o->visible = shown;
-}
 }  // namespace
 
 const NoticeRow& notice_row(int level) { return kRows[(level >= 1 && level <= 8 ? level : 1) - 1]; }
@@ -43,21 +36,21 @@ void Anasahne::cikisLevel(int level) {
   const NoticeRow& row = notice_row(level);
   auto clip = child(row.level_clip);
   if (!clip) return;  // called only while its level is shown
-  platform::DisplayObject* L = clip.get();
-  show(L, "exite", !english());
-  show(L, "gameend", english());
+  platform::DisplayObject& L = *clip;
+  platform::setVisible(L, "exite", !english());
+  platform::setVisible(L, "gameend", english());
   if (row.big_stone_hint && tmsj == 0) {
     tmsj = 1;
-    show(L, "tasmesaj", true);
+    platform::setVisible(L, "tasmesaj", true);
   }
   if (can == 0) {
-    show(L, "gameover", true);
-    show(L, "oyunadonmc", false);
+    platform::setVisible(L, "gameover", true);
+    platform::setVisible(L, "oyunadonmc", false);
     for (const char* f : {"pano.saniye_txt", "pano.dakika_txt", "pano.can_txt", "pano.puan_txt"})
-      set_text(L, f, "");
+      platform::setText(L, f, "");
   } else {
-    show(L, "oyunadonmc", true);
-    set_text(L, "oyunadonmc.mesaj_txt", notice_text(level, english(), can));
+    platform::setVisible(L, "oyunadonmc", true);
+    platform::setText(L, "oyunadonmc.mesaj_txt", notice_text(level, english(), can));
   }
 }
 

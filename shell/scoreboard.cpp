@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/adverts.h"
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/stage.h"
 #include "platform/text.h"
@@ -60,8 +61,7 @@ void Browser::onDispose() {
 // ---- buttons ----
 
 void DilButton::setup() {
-  if (auto c = std::dynamic_pointer_cast<platform::TextField>(getChildByName("caption")))
-    c->setText(anasahne().english() ? eng_ : trk_);
+  platform::setText(*this, "caption", anasahne().english() ? eng_ : trk_);
 }
 
 // ---- root handlers ----
