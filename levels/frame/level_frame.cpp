@@ -273,6 +273,12 @@ void LevelFrame::playEffect(const char* sound) {
   if (seskis == 0 && sounds) sounds->play(sound);
 }
 
+void LevelFrame::addPoints(double points) {
+  auto& root = shell::anasahne();
+  root.puan += points;
+  root.puanic += points;
+}
+
 void LevelFrame::writeHud() {
   auto& root = shell::anasahne();
   setText("pano.can_txt", platform::num_to_text(root.can));

@@ -105,6 +105,8 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
                                TimerStart when = TimerStart::withPlay);
   // Plays a library sound while the level's effects are on.
   void playEffect(const char* sound);
+  // Points won in play: root `puan` and the attempt's `puanic` rise together.
+  void addPoints(double points);
   // HUD: lives and score; the clock (plain digits, or 00 to 09 with a zero).
   void writeHud();
   void writeClock(bool plain);

@@ -159,13 +159,8 @@ void Level7::beginWandPhase() {
   endDrag();
 }
 
-void Level7::kaydirfonk() {
+void Level7::tickRules() {
   auto& root = shell::anasahne();
-  goalTexts();
-  steerFairy();
-  writeHud();
-  nextWaveIfDone();
-  takeNumbers();
   takeObjects();
   if (takeWand()) return;
   eatPoison();

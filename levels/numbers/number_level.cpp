@@ -241,12 +241,16 @@ void NumberLevel::goalReached() {
 }
 
 void NumberLevel::kaydirfonk() {
-  auto& root = shell::anasahne();
   goalTexts();
   steerFairy();
   writeHud();
   nextWaveIfDone();
   takeNumbers();
+  tickRules();
+}
+
+void NumberLevel::tickRules() {
+  auto& root = shell::anasahne();
   if (puanic5 >= rules_.goal) return goalReached();
   if (root.testMode()) kapa = 2;
   if (kapa == 0 && fairyMeetsHazard()) hit();

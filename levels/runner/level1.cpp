@@ -297,8 +297,7 @@ void Level1::zamanfonkd() {
   if (!f || !starRow) return;
   int taken = collectStars(*starRow, "yl", kStars, *f);
   for (int i = 0; i < taken; ++i) {
-    root.puan += 5;
-    root.puanic += 5;
+    addPoints(5);
     playEffect("toplamases");
   }
   auto pickup = starRow->getChildByName("pulsmc");

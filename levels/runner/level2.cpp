@@ -208,15 +208,13 @@ void Level2::physicsStep() {
 
 void Level2::zamanfonkd() {
   if (state() != S::sceneRunning) return;
-  auto& root = shell::anasahne();
   auto world = part("basamak");
   auto stars = world ? world->getChildByName("l2star") : nullptr;
   auto ground = world ? world->getChildByName("taban") : nullptr;
   if (stars && lumo_) {
     int taken = collectStars(*stars, "y", kStars, *lumo_);
     for (int i = 0; i < taken; ++i) {
-      root.puan += 5;
-      root.puanic += 5;
+      addPoints(5);
       playEffect("toplamases");
     }
   }

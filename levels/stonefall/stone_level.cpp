@@ -372,10 +372,8 @@ void StoneLevel::beamTests() {
 }
 
 void StoneLevel::breakStone(int n) {
-  auto& root = shell::anasahne();
   auto* s = container()->stone(n);
-  root.puan += 2;
-  root.puanic += 2;
+  addPoints(2);
   s->visible = false;
   if (auto* burst = as_clip(part("karpat" + std::to_string(n)))) {
     burst->x = s->x;
@@ -394,14 +392,12 @@ void StoneLevel::starTests(platform::DisplayObject& box) {
   for (int n = 1; n <= kStars; ++n)
     if (auto* s = c->star(n); s && s->visible) any = true;
   if (!any) return;
-  auto& root = shell::anasahne();
   for (int n = 1; n <= kStars; ++n) {
     auto* s = c->star(n);
     if (!s || !box.hitTestObject(*s)) continue;
     play(topses);
     yildizsay += 1;
-    root.puan += 5;
-    root.puanic += 5;
+    addPoints(5);
     park(s);
     s->visible = false;
   }
