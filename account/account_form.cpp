@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/find.h"
 #include "platform/reachability.h"
 #include "platform/stage.h"
 #include "shell/anasahne.h"
@@ -73,7 +74,7 @@ void bannerLetsTapsThrough(const platform::DisplayObject& form) {
 void closeForm(platform::DisplayObject& panel) {
   auto& root = shell::anasahne();
   if (root.startno == 0)
-    if (auto ticker = root.child("akanboard")) ticker->visible = true;
+    platform::setVisible(root, "akanboard", true);
   panel.visible = false;
 }
 

@@ -250,7 +250,7 @@ void Anasahne::enterScene(int n) {
         if (hooks.mapLayout) hooks.mapLayout();
         cagir();
         for (const char* hidden : {"akanboard", "kayitmc", "anamenu"})
-          if (auto o = child(hidden)) o->visible = false;
+          platform::setVisible(*this, hidden, false);
       }
       if (puan != puantut && levels == leveltut) cagir();
       break;
@@ -285,7 +285,7 @@ void Anasahne::enterScene(int n) {
       break;
     case 15:
       if (st) st->setFrameRate(30);
-      if (auto o = child("sesveok")) o->visible = true;
+      platform::setVisible(*this, "sesveok", true);
       stopPanelMonitor();
       hideBanner();
       showBadge(false);
@@ -385,7 +385,7 @@ void Anasahne::cagirunic() {
 void Anasahne::lookupFailed(const std::string& why) {
   lookup_pending_ = false;
   if (lookup_answered_ || scene_ != 1) return;
-  if (auto note = find("acilis.sunucu_txt")) note->visible = true;
+  platform::setVisible(*this, "acilis.sunucu_txt", true);
   if (!services_.scheduler) return;
   int pause = retry_ms_;
   retry_ms_ = std::min(retry_ms_ * 2, kLastRetryMs);

@@ -125,7 +125,7 @@ void LevelMap::bic() {
   r.mapac = 0;
   // The main screen as its entry shows it without the map.
   visible = false;
-  if (auto ticker = r.child("akanboard")) ticker->visible = true;
+  platform::setVisible(r, "akanboard", true);
   if (r.durum == "unic_var") {
     r.badgeText();
     r.showBadge(true);

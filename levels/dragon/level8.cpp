@@ -102,7 +102,7 @@ void Level8::layout() {
   // Shown by the start button, the begin button, the phases and the ending.
   for (const char* hidden : {"bas", "goblingstr", "ejdergoster", "atesgstr", "kristaltable", "lumoson",
                              "lumosonkitap", "asa", "lumodus8", "lumoates", "isinmc", "gnpat", "gnpat2"})
-    if (auto o = part(hidden)) o->visible = false;
+    showPart(hidden, false);
   wireControls();
 }
 
@@ -152,9 +152,9 @@ void Level8::actorsAtStart() {
   haretime = harenum = 0;
   haresure->reset();
   gerisay = kPowerUpSeconds;
-  if (auto k = part("kristaltable")) k->visible = false;
+  showPart("kristaltable", false);
   // The begin button is what leads on from here, also after the time limit.
-  if (auto b = part("bas")) b->visible = true;
+  showPart("bas", true);
   // The clock starts from 00:00, also after the time limit left it at 15:01.
   dakika = saniye = 0;
   writeClock(false);
@@ -186,7 +186,7 @@ void Level8::bb2() {
     d->x = d->y = 0;
     d->gotoAndStop(Dragon8::kWait);
   }
-  if (auto b = part("bas")) b->visible = false;
+  showPart("bas", false);
   writeTables();
 }
 
@@ -289,7 +289,7 @@ void Level8::crystalCaught() {
     p->y = kCrystalY;
   }
   shell::anasahne().puan += 5;
-  if (auto k = part("kristaltable")) k->visible = true;
+  showPart("kristaltable", true);
   setTable("kristaltable", "gerisay_txt", platform::num_to_text(gerisay));
   showAuras(true);
   harenum = 1;
@@ -310,7 +310,7 @@ void Level8::powerUpEnd() {
   haresure->reset();
   haretime = 0;
   gerisay = kPowerUpSeconds;
-  if (auto k = part("kristaltable")) k->visible = false;
+  showPart("kristaltable", false);
 }
 
 void Level8::goblinHits(int which) {
@@ -360,7 +360,7 @@ void Level8::dragonComes() {
   goblinsOff();
   root.puan += 50;
   root.ejdergorun = 1;
-  if (auto t = part("ejdergoster")) t->visible = true;
+  showPart("ejdergoster", true);
   ejderfonk();
 }
 
@@ -427,8 +427,8 @@ void Level8::fireballHit() {
   if (!ball || !touches(fairyBox(), ball->getChildByName("kutu").get())) return;
   ball->x = kFireballOut;
   atescan += 1;
-  if (auto t = part("goblingstr")) t->visible = false;
-  if (auto t = part("atesgstr")) t->visible = true;
+  showPart("goblingstr", false);
+  showPart("atesgstr", true);
   if (atescan < kFireballHitsPerLife) {
     playEffect("dusmeses");  // the third hit sounds with the life it costs
     return;
@@ -486,7 +486,7 @@ void Level8::clearScene() {
     d->y = -1000;
   }
   for (const char* t : {"goblingstr", "ejdergoster", "atesgstr", "kristaltable"})
-    if (auto o = part(t)) o->visible = false;
+    showPart(t, false);
 }
 
 void Level8::fallEnded() {
@@ -574,7 +574,7 @@ void Level8::actorsAtPause(bool paused) {
 }
 
 void Level8::actorsAtTimeLimit() {
-  if (auto b = part("bas")) b->visible = false;
+  showPart("bas", false);
 }
 
 // The exit ends the dragon music at the press and counts the rewarded adverts anew.
@@ -600,8 +600,8 @@ void Level8::onClickPause() {
 void Level8::reklamyukle() {
   LevelFrame::reklamyukle();
   auto& root = shell::anasahne();
-  if (auto b = part("play_btn")) b->visible = true;
-  if (auto b = part("pause_btn")) b->visible = false;
+  showPart("play_btn", true);
+  showPart("pause_btn", false);
   if (seskis == 0 && ejdermusic == 1) root.fonchannel.stop();
   root.myChannel.stop();
   root.myChannell8.stop();
@@ -611,8 +611,8 @@ void Level8::reklamyukle() {
 void Level8::rewardHandler(const platform::AdReward& reward) {
   LevelFrame::rewardHandler(reward);
   if (reward.type != "Reward") return;
-  if (auto b = part("pause_btn")) b->visible = true;
-  if (auto b = part("play_btn")) b->visible = false;
+  showPart("pause_btn", true);
+  showPart("play_btn", false);
   seskis = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "build_settings.h"
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/stage.h"
 
@@ -45,9 +46,9 @@ void LanguagePanel::setup() {
   setupOwn();
   bool eng = shell::anasahne().english();
   for (const char* m : kind_.turkish)
-    if (auto o = getChildByName(m)) o->visible = !eng;
+    platform::setVisible(*this, m, !eng);
   for (const char* m : kind_.english)
-    if (auto o = getChildByName(m)) o->visible = eng;
+    platform::setVisible(*this, m, eng);
   if (eng && kind_.frames > 1) gotoAndStop(2);
   in_setup_ = false;
 }

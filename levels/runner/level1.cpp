@@ -62,7 +62,7 @@ void Level1::layout() {
   strnumber = 5.9;
   tasnumber = 6.5;
   for (const char* hidden : {"kgos", "pauselumo", "enter_txt", "tasmesaj"})
-    if (auto o = part(hidden)) o->visible = false;
+    showPart(hidden, false);
   // The hint shows together with the life-lost panels, so it lies above
   // them; only the exit confirmation covers it.
   auto hint = part("tasmesaj");
@@ -179,7 +179,7 @@ void Level1::actorsAtTimeLimit() { endShield(); }
 void Level1::endShield() {
   if (auto* f = fairy())
     if (auto aura = f->find("haremc")) aura->visible = false;
-  if (auto kgos = part("kgos")) kgos->visible = false;
+  showPart("kgos", false);
   if (koruma1) koruma1->stop();
   if (ss == 1) ss = 0;
   shield.reset();
@@ -191,7 +191,7 @@ void Level1::actorsAtWalkFrame() {
   if (auto stones = part("taslardizimc")) stones->x = kParked;
   if (auto* f = fairy()) f->visible = false;
   show_controls(*this, false);
-  if (auto kgos = part("kgos")) kgos->visible = false;
+  showPart("kgos", false);
   // The start took the walker off the scene; it walks out from where the
   // start or the last continue put it.
   if (lumoson_ && lumoson_->parent() != this) addChild(lumoson_);

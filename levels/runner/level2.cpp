@@ -53,7 +53,7 @@ void Level2::layout() {
     lumo_->gotoAndStop(RunnerFairy::kIdle);
   }
   for (const char* hidden : {"sayv", "kgos", "lumoson"})
-    if (auto o = part(hidden)) o->visible = false;
+    showPart(hidden, false);
   if (auto ileri = part("ileri")) wireForward(*ileri, [this] { b2i(); });
   using platform::PointerKind;
   if (auto geri = part("geri")) geri->on(PointerKind::Down, [this](const platform::PointerEvent&) { b2i3(); });
@@ -133,7 +133,7 @@ void Level2::actorsAtWalkFrame() {
   for (const char* crow : {"karga1", "karga2"})
     if (auto c = part(crow)) c->x = kCrowAtEnd;
   if (lumo_) lumo_->visible = false;  // the walker takes its place
-  if (auto kgos = part("kgos")) kgos->visible = false;
+  showPart("kgos", false);
 }
 
 // ---- controls ----

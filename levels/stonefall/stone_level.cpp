@@ -101,9 +101,9 @@ void StoneLevel::wireExit() {
 
 // ---- the frame's steps ----
 
-// Start and restart: the attempt from its beginning, without stars or stick.
-void StoneLevel::newAttempt() {
-  auto& root = shell::anasahne();
+// Start, restart and continue: the falling objects' container and the fairy
+// where play begins, standing, no beam counted.
+void StoneLevel::placeForPlay() {
   if (auto c = part("oyun3tas")) {
     c->x = 0;
     c->y = 0;
@@ -113,11 +113,17 @@ void StoneLevel::newAttempt() {
     f->y = kFairyY;
   }
   yonver = 0;
+  shell::anasahne().atessay = 0.0;
+}
+
+// Start and restart: the attempt from its beginning, without stars or stick.
+void StoneLevel::newAttempt() {
+  auto& root = shell::anasahne();
+  placeForPlay();
   yildizsay = 0;
   den = 0;
   showCurtain(false);
   root.cubukac = 0;
-  root.atessay = 0.0;
   geri = 0;
   zamanlev3->stop();
   showPart("gerisaymc", false);
@@ -143,16 +149,7 @@ void StoneLevel::actorsAtRestart() {
 
 // The stars, the score and a stick the fairy holds stay; the wave is new.
 void StoneLevel::actorsAtContinue() {
-  if (auto c = part("oyun3tas")) {
-    c->x = 0;
-    c->y = 0;
-  }
-  if (auto* f = fairy()) {
-    f->x = kFairyX;
-    f->y = kFairyY;
-  }
-  yonver = 0;
-  shell::anasahne().atessay = 0.0;
+  placeForPlay();
   // A fire press whose release fell on the curtain leaves no firing pose behind.
   showPart("lumo3", true);
   showPart("lumoates", false);

@@ -96,6 +96,7 @@ class StoneLevel : public LevelFrame {
  private:
   void wireControls();
   void wireExit();
+  void placeForPlay();
   void newAttempt();
   void stickGone();
   void moveFairy();
