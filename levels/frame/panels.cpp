@@ -12,13 +12,13 @@ namespace levels {
 namespace {
 
 const PanelKind kKinds[] = {
-    {"pano_119", 1, {"baslik"}, {"head"}},
-    {"start_122", 2, {"basla"}, {"letsgo"}},
-    {"oyunadon_133", 1, {"donbtn"}, {"returngame"}},
-    {"gemeover_125", 2, {"yeniden"}, {"playagain"}},
-    {"odullubildir_147", 2, {"evet", "hayir"}, {"yes", "no"}},
-    {"cikismc_152", 2, {"evet", "hayir"}, {"yes", "no"}},
-    {"levelbitis2_131", 2, {"devam"}, {"contin"}},
+    {.class_name = "pano_119", .frames = 1, .turkish = {"baslik"}, .english = {"head"}},
+    {.class_name = "start_122", .frames = 2, .turkish = {"basla"}, .english = {"letsgo"}},
+    {.class_name = "oyunadon_133", .frames = 1, .turkish = {"donbtn"}, .english = {"returngame"}},
+    {.class_name = "gemeover_125", .frames = 2, .turkish = {"yeniden"}, .english = {"playagain"}},
+    {.class_name = "odullubildir_147", .frames = 2, .turkish = {"evet", "hayir"}, .english = {"yes", "no"}},
+    {.class_name = "cikismc_152", .frames = 2, .turkish = {"evet", "hayir"}, .english = {"yes", "no"}},
+    {.class_name = "levelbitis2_131", .frames = 2, .turkish = {"devam"}, .english = {"contin"}},
 };
 
 }  // namespace

@@ -282,7 +282,8 @@ void Level1::zamanfonkd() {
 
   auto stones = part("taslardizimc");
   if (stones && tasdur == 1) {
-    const RateStep bands[] = {{kSlowRate, tasnumber, 6}, {-std::numeric_limits<double>::infinity(), 10, 8}};
+    const RateStep bands[] = {{.min_rate = kSlowRate, .walking = tasnumber, .standing = 6},
+                              {.min_rate = -std::numeric_limits<double>::infinity(), .walking = 10, .standing = 8}};
     stones->x -= stepForRate(bands, yavaslik, hareket == 1);
     if (stones->x <= kStoneRowEnd) stones->x = kRowStart;
   }
