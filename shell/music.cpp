@@ -20,6 +20,13 @@ platform::DisplayPtr overlayButton(const char* button) {
   return overlay ? overlay->getChildByName(button) : nullptr;
 }
 
+// A pair of music buttons under `at` ("" on the main screen, "sesveok." on the
+// story overlay): pause shows while the tune plays, play while it rests.
+void showMusicButtons(Anasahne& r, const std::string& at, bool playing) {
+  platform::setVisible(r, at + "play_btn", !playing);
+  platform::setVisible(r, at + "pause_btn", playing);
+}
+
 // The credits panel takes the ticker's place, and gives it back.
 void showCredits(bool shown) {
   Anasahne& r = anasahne();
@@ -51,16 +58,14 @@ void stopTune() { anasahne().fonchannel.stop(); }
 void fonsess1() {
   Anasahne& r = anasahne();
   bool on = r.oyunmuzkis == 1;
-  platform::setVisible(r, "play_btn", !on);
-  platform::setVisible(r, "pause_btn", on);
+  showMusicButtons(r, "", on);
 }
 
 void onClickPlay22() {
   Anasahne& r = anasahne();
   playTune();
   showCredits(true);
-  platform::setVisible(r, "pause_btn", true);
-  platform::setVisible(r, "play_btn", false);
+  showMusicButtons(r, "", true);
   r.oyunmuzkis = 1;
   r.fonseskis = 0;
   fonsess1();
@@ -68,8 +73,7 @@ void onClickPlay22() {
 
 void onClickPause21() {
   Anasahne& r = anasahne();
-  platform::setVisible(r, "play_btn", true);
-  platform::setVisible(r, "pause_btn", false);
+  showMusicButtons(r, "", false);
   showCredits(false);
   r.oyunmuzkis = 0;
   stopTune();
@@ -93,21 +97,18 @@ void fonsess() {
   Anasahne& r = anasahne();
   if (r.fonseskis == 0 && r.oyunmuzkis == 0) {
     playTune();
-    platform::setVisible(r, "sesveok.play_btn", false);
-    platform::setVisible(r, "sesveok.pause_btn", true);
+    showMusicButtons(r, "sesveok.", true);
   }
   if (r.fonseskis == 1) {
     r.oyunmuzkis = 0;
     stopTune();
-    platform::setVisible(r, "sesveok.play_btn", true);
-    platform::setVisible(r, "sesveok.pause_btn", false);
+    showMusicButtons(r, "sesveok.", false);
   }
 }
 
 void onClickPause2() {
   Anasahne& r = anasahne();
-  platform::setVisible(r, "sesveok.play_btn", true);
-  platform::setVisible(r, "sesveok.pause_btn", false);
+  showMusicButtons(r, "sesveok.", false);
   stopTune();
   r.oyunmuzkis = 0;
   r.fonseskis = 1;
@@ -116,8 +117,7 @@ void onClickPause2() {
 
 void onClickPlay2() {
   Anasahne& r = anasahne();
-  platform::setVisible(r, "sesveok.pause_btn", true);
-  platform::setVisible(r, "sesveok.play_btn", false);
+  showMusicButtons(r, "sesveok.", true);
   r.fonseskis = 0;
   fonsess();
   r.oyunmuzkis = 1;
