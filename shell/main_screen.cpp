@@ -137,7 +137,7 @@ void kayittamam(Anasahne& root) {
                                                 : "BAŞARILI GİRİŞ.. \n HOŞGELDİN " + root.kulad);
   if (auto menu = root.childAs<AnaMenu>("anamenu"))
     for (const char* b : {"otkapa", "exitnik", "kulgir", "enterbtn"})
-      if (auto o = menu->getChildByName(b)) o->visible = false;
+      platform::setVisible(*menu, b, false);
   // Opened from the menu's log-in button: the player stays where the panel was.
   if (root.startno == 0)
     if (int s = sceneForLevels(root.levels)) root.gotoScene(s);

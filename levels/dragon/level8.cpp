@@ -215,8 +215,7 @@ void Level8::b2() {
   zipkont();
 }
 
-// A first press jumps; a second one during the jump jumps again from higher
-// up; further presses do nothing until the fairy has landed.
+// The double jump of level 1 (double_jump.h), lower on this stage.
 void Level8::zipkont() {
   count_jump_press();
   playEffect("ziplamases");

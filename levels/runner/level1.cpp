@@ -5,6 +5,7 @@
 #include <string>
 
 #include "levels/frame/double_jump.h"
+#include "platform/find.h"
 #include "platform/sound.h"
 #include "platform/stage.h"
 #include "platform/text.h"
@@ -52,8 +53,8 @@ void Level1::layout() {
     bringToFront(lumoson_.get());
   }
   if (auto* f = fairy())
-    if (auto aura = f->find("haremc")) aura->visible = false;
-  show_controls(*this, true);
+    platform::setVisible(*f, "haremc", false);
+  showControls(*this, true);
   ss = 0;
   shield.reset();
   yavaslik = 0;
@@ -106,7 +107,7 @@ void Level1::resetRate() {
 
 void Level1::actorsAtStart() {
   if (auto* f = fairy())
-    if (auto aura = f->find("haremc")) aura->visible = false;
+    platform::setVisible(*f, "haremc", false);
   if (auto crow = part("kargamc")) crow->x = kCrowWaits;
   worldToStart();
   if (lumoson_) {
@@ -138,7 +139,7 @@ void Level1::actorsAtRestart() {
   if (auto stars = part("starmc")) {
     for (int n = 1; n <= kStars; ++n)
       if (auto s = stars->getChildByName("yl" + std::to_string(n))) s->visible = true;
-    if (auto p = stars->getChildByName("pulsmc")) p->visible = true;
+    platform::setVisible(*stars, "pulsmc", true);
   }
   tasdur = 0;
   shield.resetSubCounts();
@@ -178,7 +179,7 @@ void Level1::actorsAtTimeLimit() { endShield(); }
 
 void Level1::endShield() {
   if (auto* f = fairy())
-    if (auto aura = f->find("haremc")) aura->visible = false;
+    platform::setVisible(*f, "haremc", false);
   showPart("kgos", false);
   if (koruma1) koruma1->stop();
   if (ss == 1) ss = 0;
@@ -190,7 +191,7 @@ void Level1::actorsAtWalkFrame() {
   if (auto crow = part("kargamc")) crow->x = kCrowAtEnd;
   if (auto stones = part("taslardizimc")) stones->x = kParked;
   if (auto* f = fairy()) f->visible = false;
-  show_controls(*this, false);
+  showControls(*this, false);
   showPart("kgos", false);
   // The start took the walker off the scene; it walks out from where the
   // start or the last continue put it.
@@ -275,7 +276,7 @@ void Level1::zamanfonkd() {
   if (starRow && starRow->x <= kGoal) {
     starRow->x = kGoal;
     enterfonk->stop();
-    show_controls(*this, false);
+    showControls(*this, false);
     sonyurume();
     return;  // nothing more in the tick that reaches the goal
   }

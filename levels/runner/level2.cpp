@@ -5,6 +5,7 @@
 
 #include "levels/frame/double_jump.h"
 #include "levels/frame/random_range.h"
+#include "platform/find.h"
 #include "platform/stage.h"
 #include "platform/text.h"
 #include "platform/var.h"
@@ -49,7 +50,7 @@ void Level2::layout() {
   gravity = 1;
   lumo_ = std::dynamic_pointer_cast<platform::MovieClip>(part("basamak.lumoic"));
   if (lumo_) {
-    if (auto aura = lumo_->find("haremc")) aura->visible = false;
+    platform::setVisible(*lumo_, "haremc", false);
     lumo_->gotoAndStop(RunnerFairy::kIdle);
   }
   for (const char* hidden : {"sayv", "kgos", "lumoson"})
@@ -84,7 +85,7 @@ void Level2::actorsBack() {
   if (auto o = part("tas")) o->x = kStoneRowStart;
   if (auto o = part("yolmc")) o->x = 0;
   if (lumo_)
-    if (auto aura = lumo_->find("haremc")) aura->visible = false;
+    platform::setVisible(*lumo_, "haremc", false);
   yavaslik = 0;
   kargaveri = kargaveri2 = 0;
   enterhafiza = enterhafiza2 = entersay = 0;
@@ -126,7 +127,7 @@ void Level2::stopWorld() {
 }
 
 void Level2::actorsAtWalkFrame() {
-  show_controls(*this, false);
+  showControls(*this, false);
   stopWorld();
   // The hazards out of view: the fairy walks out through nothing.
   if (auto stones = part("tas")) stones->x = kParked;

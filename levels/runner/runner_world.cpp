@@ -49,7 +49,7 @@ void wireForward(platform::DisplayObject& button, std::function<void()> walk) {
   });
 }
 
-void show_controls(platform::DisplayObject& level, bool shown) {
+void showControls(platform::DisplayObject& level, bool shown) {
   for (const char* c : {"ileri", "geri", "zipla"}) platform::setVisible(level, c, shown);
 }
 

@@ -32,7 +32,7 @@ int collectStars(const platform::DisplayObject& row, const char* prefix, int cou
 void wireForward(platform::DisplayObject& button, std::function<void()> walk);
 
 // Shows or hides the three controls: forward `ileri`, back `geri`, jump `zipla`.
-void show_controls(platform::DisplayObject& level, bool shown);
+void showControls(platform::DisplayObject& level, bool shown);
 
 // One band of hazard steps: from this measured rate up, walking and standing.
 struct RateStep {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/find.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "platform/var.h"
@@ -328,7 +329,7 @@ void StoneLevel::kaydirfonk2() {
   if (root.cubukac == 1) {
     f->showHand(true);
   } else {
-    if (auto s = f->getChildByName("cubukmc")) s->visible = false;
+    platform::setVisible(*f, "cubukmc", false);
     showPart("lumoates", false);
   }
   stickTests(*box);
