@@ -115,6 +115,8 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   void hideExitButtons();
   // A child of this clip by instance name, or null.
   platform::DisplayPtr part(const std::string& path) const { return find(path); }
+  // Shows or hides, or writes the text of, a part by path (nothing when
+  // there is no such part).
   void showPart(std::string_view path, bool shown) { platform::setVisible(*this, path, shown); }
   void setText(std::string_view path, const std::string& text) { platform::setText(*this, path, text); }
   Tally* tally() const;
