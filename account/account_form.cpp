@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "platform/find.h"
 #include "platform/reachability.h"
 #include "platform/stage.h"
 #include "shell/anasahne.h"
@@ -14,18 +15,14 @@ bool english(shell::Anasahne& root) { return root.english(); }
 
 platform::DisplayPtr part(const platform::DisplayObject& form, const char* name) { return form.find(name); }
 
-void show(const platform::DisplayObject& form, const char* name, bool shown) {
-  if (auto o = part(form, name)) o->visible = shown;
-}
-
 void hideAll(const platform::DisplayObject& form, std::initializer_list<const char*> names) {
-  for (const char* n : names) show(form, n, false);
+  for (const char* n : names) platform::setVisible(form, n, false);
 }
 
 void showPair(shell::Anasahne& root, const platform::DisplayObject& form, const char* trk, const char* eng) {
   bool eng_shown = english(root);
-  show(form, trk, !eng_shown);
-  show(form, eng, eng_shown);
+  platform::setVisible(form, trk, !eng_shown);
+  platform::setVisible(form, eng, eng_shown);
 }
 
 void label(shell::Anasahne& root, const platform::DisplayObject& form, const char* name, const Text& text) {
@@ -37,7 +34,7 @@ void onPress(const platform::DisplayObject& form, const char* name, std::functio
 }
 
 std::shared_ptr<platform::TextField> field(const platform::DisplayObject& form, const char* name) {
-  return std::dynamic_pointer_cast<platform::TextField>(part(form, name));
+  return platform::findText(form, name);
 }
 
 std::string fieldText(const platform::DisplayObject& form, const char* name) {
@@ -77,7 +74,7 @@ void bannerLetsTapsThrough(const platform::DisplayObject& form) {
 
 void closeForm(shell::Anasahne& root, platform::DisplayObject& panel) {
   if (root.startno == 0)
-    if (auto ticker = root.child("akanboard")) ticker->visible = true;
+    platform::setVisible(root, "akanboard", true);
   panel.visible = false;
 }
 

@@ -26,6 +26,7 @@
 
 #include "account/messages.h"
 #include "platform/clip.h"
+#include "platform/find.h"
 #include "platform/text.h"
 
 namespace shell {
@@ -42,7 +43,6 @@ bool english(shell::Anasahne& root);
 
 // ---- children of a form ----
 platform::DisplayPtr part(const platform::DisplayObject& form, const char* name);
-void show(const platform::DisplayObject& form, const char* name, bool shown);
 void hideAll(const platform::DisplayObject& form, std::initializer_list<const char*> names);
 // The twin of the current language shown, the other hidden.
 void showPair(shell::Anasahne& root, const platform::DisplayObject& form, const char* trk, const char* eng);

@@ -42,8 +42,8 @@ void LoginPanel::page2() {
     label(root_, *this, "nickname", labels::savedNickname);
     showPair(root_, *this, "giris", "nenter");
     hideAll(*this, {"kaydet", "savebtn", "csifre_txt", "cpassword"});
-    show(*this, "sifre_txt", true);
-    show(*this, "password", true);
+    platform::setVisible(*this, "sifre_txt", true);
+    platform::setVisible(*this, "password", true);
   } else {
     label(root_, *this, "nickname", labels::newNickname);
     showPair(root_, *this, "kaydet", "savebtn");

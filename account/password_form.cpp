@@ -8,8 +8,8 @@ void Level1KayitMc::formPage() {
   label(root_, *this, "password", labels::password);
   label(root_, *this, "nickname", labels::newNickname);
   label(root_, *this, "cpassword", labels::cpassword);
-  show(*this, "cpassword", true);
-  show(*this, "csifre_txt", true);
+  platform::setVisible(*this, "cpassword", true);
+  platform::setVisible(*this, "csifre_txt", true);
   hideAll(*this, {"giris", "nenter"});
   showPair(root_, *this, "kaydet", "savebtn");
   onPress(*this, "kaydet", [this] { kge(); });

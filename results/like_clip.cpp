@@ -14,9 +14,9 @@ struct Segment {
 };
 
 constexpr Segment kSegments[3] = {
-    {2, {0, 0}, 48},
-    {50, {98, 0}, 137},
-    {139, {187, 228}, 267},
+    {.start = 2, .later = {0, 0}, .end = 48},
+    {.start = 50, .later = {98, 0}, .end = 137},
+    {.start = 139, .later = {187, 228}, .end = 267},
 };
 
 }  // namespace

@@ -43,19 +43,27 @@ constexpr BonusTexts kLevel8{{"(EK PUAN:30) ", "(ADDITIONAL POINTS:30) "},
                              {"(EK PUAN:10) ", "(ADDITIONAL POINTS:10) "}};
 constexpr BonusTexts kTimed{{"\n (EK PUAN:30)", " \n (ADDİTİONAL POİNTS:30)"}, {"", ""}};
 
-constexpr Band kUnused{Basis::score, 0, 0, 0};
+// Two likes bring 10 bonus points on a score band, none on a time band.
+constexpr Band score_band(double three, double two) {
+  return {.basis = Basis::score, .three = three, .two = two, .two_bonus = 10};
+}
+constexpr Band time_band(double three, double two) {
+  return {.basis = Basis::time, .three = three, .two = two, .two_bonus = 0};
+}
+constexpr Band kFinished{.basis = Basis::finished, .three = 0, .two = 0, .two_bonus = 0};
+constexpr Band kUnused{.basis = Basis::score, .three = 0, .two = 0, .two_bonus = 0};
 
 // Level 2's first row leaves 200 to 219 between its bands; those scores get
 // two likes, so the two-likes band reaches up to the three-likes one.
 const Member kMembers[8] = {
-    {1, kOneRow, {Basis::score, 80, 50, 10}, kUnused, &kPlain},
-    {2, 3, {Basis::score, 220, 110, 10}, {Basis::score, 120, 90, 10}, &kLevel2},
-    {3, 4, {Basis::score, 375, 290, 10}, {Basis::score, 160, 100, 10}, &kPlain},
-    {4, 5, {Basis::score, 450, 350, 10}, {Basis::score, 130, 80, 10}, &kPlain},
-    {5, kOneRow, {Basis::time, 95, 105, 0}, kUnused, &kTimed},
-    {6, kOneRow, {Basis::time, 120, 130, 0}, kUnused, &kTimed},
-    {7, kOneRow, {Basis::time, 160, 170, 0}, kUnused, &kTimed},
-    {8, 8, {Basis::score, 2750, 2690, 10}, {Basis::finished, 0, 0, 0}, &kLevel8},
+    {.level = 1, .split = kOneRow, .first = score_band(80, 50), .second = kUnused, .texts = &kPlain},
+    {.level = 2, .split = 3, .first = score_band(220, 110), .second = score_band(120, 90), .texts = &kLevel2},
+    {.level = 3, .split = 4, .first = score_band(375, 290), .second = score_band(160, 100), .texts = &kPlain},
+    {.level = 4, .split = 5, .first = score_band(450, 350), .second = score_band(130, 80), .texts = &kPlain},
+    {.level = 5, .split = kOneRow, .first = time_band(95, 105), .second = kUnused, .texts = &kTimed},
+    {.level = 6, .split = kOneRow, .first = time_band(120, 130), .second = kUnused, .texts = &kTimed},
+    {.level = 7, .split = kOneRow, .first = time_band(160, 170), .second = kUnused, .texts = &kTimed},
+    {.level = 8, .split = 8, .first = score_band(2750, 2690), .second = kFinished, .texts = &kLevel8},
 };
 
 int likes_of(const Band& b, double p, double t) {

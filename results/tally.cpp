@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "levels/frame/level_frame.h"
+#include "platform/find.h"
 #include "platform/text.h"
 #include "platform/var.h"
 #include "results/like_clip.h"
@@ -16,14 +17,6 @@
 
 namespace results {
 
-void ScoreTally::show(const std::string& child, bool shown) {
-  if (auto o = getChildByName(child)) o->visible = shown;
-}
-
-void ScoreTally::setText(const std::string& child, const std::string& text) {
-  if (auto f = std::dynamic_pointer_cast<platform::TextField>(getChildByName(child))) f->setText(text);
-}
-
 void ScoreTally::setup() {
   ready_ = true;
   bolum = 0;
@@ -31,7 +24,7 @@ void ScoreTally::setup() {
   bolumv = 0;
   toplam = 0;
   yaz = 0;
-  show("cik", false);
+  platform::setVisible(*this, "cik", false);
   if (auto cik = getChildByName("cik")) cik->on(platform::PointerKind::Down, [this](const auto&) { cki1(); });
 }
 
@@ -44,15 +37,15 @@ void ScoreTally::puanhesapf() {
   using platform::num_to_text;
 
   sayac = library_sound(root_, "sayacses");
-  setText("toplamt_txt", english ? "TOTAL POINT:" : "TOPLAM PUAN:");
-  setText("puan_txt", (english ? "YOUR POINTS: " : "PUANINIZ: ") + num_to_text(root.puan));
-  setText("can_txt", english ? "REMAİNİNG LİVE:" + num_to_text(root.can) + "\n (ADDİTİONAL POİNTS: \n LİVE x 5)"
+  platform::setText(*this, "toplamt_txt", english ? "TOTAL POINT:" : "TOPLAM PUAN:");
+  platform::setText(*this, "puan_txt", (english ? "YOUR POINTS: " : "PUANINIZ: ") + num_to_text(root.puan));
+  platform::setText(*this, "can_txt", english ? "REMAİNİNG LİVE:" + num_to_text(root.can) + "\n (ADDİTİONAL POİNTS: \n LİVE x 5)"
                              : "KALAN CAN: " + num_to_text(root.can) + "\n (EK PUAN:CAN x 5)");
 
   levels::LevelFrame* lv = level();
   Rating r = rate(level_number_, root.puan, lv ? lv->ekzaman : 0, root.levels, english);
   bolum = r.bolum;
-  setText("zaman_txt", r.zaman);
+  platform::setText(*this, "zaman_txt", r.zaman);
   if (auto like = std::dynamic_pointer_cast<platform::MovieClip>(getChildByName("likemc"))) {
     like->visible = true;
     like->gotoAndPlay(LikeClip::segmentStart(r.likes));
@@ -65,7 +58,7 @@ void ScoreTally::puanhesapf() {
   if (bolumv == 0) {
     // Nothing to count: the total stands at once and the tally ends.
     yaz = root.puan;
-    setText("toplam_txt", num_to_text(yaz));
+    platform::setText(*this, "toplam_txt", num_to_text(yaz));
     lastTick();
     return;
   }
@@ -79,7 +72,7 @@ void ScoreTally::zamanfonkp() {
   if (effectsOn()) sayac.play();
   toplam += 1;
   yaz = root_.puan + toplam;
-  setText("toplam_txt", platform::num_to_text(yaz));
+  platform::setText(*this, "toplam_txt", platform::num_to_text(yaz));
   if (toplam == bolumv) lastTick();
 }
 
@@ -99,7 +92,7 @@ void ScoreTally::lastTick() {
 
 void ScoreTally::countDone() {
   root_.sckay();
-  show("cik", true);
+  platform::setVisible(*this, "cik", true);
 }
 
 void ScoreTally::cki1() { visible = false; }
@@ -108,7 +101,7 @@ void ScoreTally::cki1() { visible = false; }
 
 void FirstLevelTally::setup() {
   ScoreTally::setup();
-  show("cik2", false);
+  platform::setVisible(*this, "cik2", false);
   auto wire = [this](const char* child, void (FirstLevelTally::*press)()) {
     if (auto b = getChildByName(child)) b->on(platform::PointerKind::Down, [this, press](const auto&) { (this->*press)(); });
   };
@@ -127,9 +120,9 @@ void FirstLevelTally::countDone() {
 
 void FirstLevelTally::offer() {
   const bool english = root_.english();
-  show("kaydet_btn", !english);
-  show("save_btn", english);
-  show("cik2", true);
+  platform::setVisible(*this, "kaydet_btn", !english);
+  platform::setVisible(*this, "save_btn", english);
+  platform::setVisible(*this, "cik2", true);
 }
 
 void FirstLevelTally::savk() { openRegistration(); }
@@ -154,10 +147,10 @@ void FirstLevelTally::openRegistration() {
 void FirstLevelTally::kayittamam() {
   auto& root = root_;
   shell::banner_timed(this, "mesajmc", account::message(account::Message::Saved).in(root.english()));
-  show("kaydet_btn", false);
-  show("save_btn", false);
-  show("cik", true);
-  show("cik2", false);
+  platform::setVisible(*this, "kaydet_btn", false);
+  platform::setVisible(*this, "save_btn", false);
+  platform::setVisible(*this, "cik", true);
+  platform::setVisible(*this, "cik2", false);
   root.durum = "unic_var";
   root.firstact = 1;
 }

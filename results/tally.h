@@ -53,9 +53,6 @@ class ScoreTally : public levels::Tally, public shell::Scripted {
   // What follows once the bonus is in root `puan`: the upload and the close
   // button (level 1 may offer an account instead).
   virtual void countDone();
-  // The clip's own children by instance name.
-  void show(const std::string& child, bool shown);
-  void setText(const std::string& child, const std::string& text);
 
  private:
   void lastTick();

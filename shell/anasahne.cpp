@@ -8,6 +8,7 @@
 #include "platform/accessibility.h"
 #include "platform/adverts.h"
 #include "platform/cloud.h"
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/reachability.h"
 #include "platform/stage.h"
@@ -196,11 +197,11 @@ void Anasahne::hideBanner() {
 }
 
 void Anasahne::badgeText() {
-  if (auto f = std::dynamic_pointer_cast<platform::TextField>(find("usermc.user_txt"))) f->setText(kulad);
+  platform::setText(*this, "usermc.user_txt", kulad);
 }
 
 void Anasahne::showBadge(bool shown) {
-  if (auto b = child("usermc")) b->visible = shown;
+  platform::setVisible(*this, "usermc", shown);
 }
 
 void Anasahne::enterScene(int n) {
@@ -255,7 +256,7 @@ void Anasahne::enterScene(int n) {
         if (hooks.mapLayout) hooks.mapLayout();
         cagir();
         for (const char* hidden : {"akanboard", "kayitmc", "anamenu"})
-          if (auto o = child(hidden)) o->visible = false;
+          platform::setVisible(*this, hidden, false);
       }
       if (puan != puantut && levels == leveltut) cagir();
       break;
@@ -290,7 +291,7 @@ void Anasahne::enterScene(int n) {
       break;
     case 15:
       if (st) st->setFrameRate(30);
-      if (auto o = child("sesveok")) o->visible = true;
+      platform::setVisible(*this, "sesveok", true);
       stopPanelMonitor();
       hideBanner();
       showBadge(false);
@@ -392,7 +393,7 @@ void Anasahne::cagirunic() {
 void Anasahne::lookupFailed(const std::string& why) {
   lookup_pending_ = false;
   if (lookup_answered_ || scene_ != 1) return;
-  if (auto note = find("acilis.sunucu_txt")) note->visible = true;
+  platform::setVisible(*this, "acilis.sunucu_txt", true);
   if (!services_.scheduler) return;
   int pause = retry_ms_;
   retry_ms_ = std::min(retry_ms_ * 2, kLastRetryMs);

@@ -1,5 +1,6 @@
 #include "shell/banner.h"
 
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/text.h"
 
@@ -16,11 +17,11 @@ MesajBanner::MesajBanner() {
 }
 
 void MesajBanner::setText(const std::string& text) {
-  if (auto f = std::dynamic_pointer_cast<platform::TextField>(find("mesaj.mesaj"))) f->setText(text);
+  platform::setText(*this, "mesaj.mesaj", text);
 }
 
 std::string MesajBanner::text() const {
-  auto f = std::dynamic_pointer_cast<platform::TextField>(find("mesaj.mesaj"));
+  auto f = platform::findText(*this, "mesaj.mesaj");
   return f ? f->text() : std::string();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/stage.h"
 
@@ -18,10 +19,6 @@ template <class F>
 void forEachPageSet(Anasahne& root, F f) {
   for (const char* set : kPageSets)
     if (auto page = root.childAs<platform::MovieClip>(set)) f(*page);
-}
-
-void show(Anasahne& root, const char* child_name, bool shown) {
-  if (auto o = root.child(child_name)) o->visible = shown;
 }
 
 // The pointer-up that ends a drag is heard on the whole stage (its top
@@ -76,8 +73,8 @@ void SayfaMc::onDispose() {
 
 void turnlang(Anasahne& root) {
   bool eng = root.english();
-  show(root, "sayfa1mc", !eng);
-  show(root, "sayfa2mc", eng);
+  platform::setVisible(root, "sayfa1mc", !eng);
+  platform::setVisible(root, "sayfa2mc", eng);
 }
 
 void helpEntry(Anasahne& root) {
@@ -101,8 +98,8 @@ void unzoom(Anasahne& root) {
     page.scaleX = page.scaleY = 1;
     page.x = page.y = 0;
   });
-  show(root, "buyut", true);
-  show(root, "kucult", false);
+  platform::setVisible(root, "buyut", true);
+  platform::setVisible(root, "kucult", false);
 }
 
 void ok1(Anasahne& root) {
@@ -130,8 +127,8 @@ void b1(Anasahne& root) {
     page.scaleY = kZoomedH / kPageH;
     page.x = page.y = 0;
   });
-  show(root, "buyut", false);
-  show(root, "kucult", true);
+  platform::setVisible(root, "buyut", false);
+  platform::setVisible(root, "kucult", true);
 }
 
 void k1(Anasahne& root) { unzoom(root); }

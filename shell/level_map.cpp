@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/text.h"
 #include "platform/var.h"
@@ -33,10 +34,6 @@ void showLanguage(platform::DisplayObject& o, bool english) {
     if (endsWith(c->name, "_en")) c->visible = english;
     showLanguage(*c, english);
   }
-}
-
-void setText(platform::DisplayObject& parent, const char* field, const std::string& text) {
-  if (auto f = std::dynamic_pointer_cast<platform::TextField>(parent.getChildByName(field))) f->setText(text);
 }
 
 void onDown(const platform::DisplayPtr& button, std::function<void()> action) {
@@ -85,11 +82,11 @@ void LevelMap::yerlestirold() { layout(kLevels); }
 void LevelMap::layout(int open) {
   root_.showBadge(false);
   root_.mapten = 1;
-  setText(*this, "skor", platform::num_to_text(root_.puan));
-  setText(*this, "kalancan", platform::num_to_text(root_.can));
+  platform::setText(*this, "skor", platform::num_to_text(root_.puan));
+  platform::setText(*this, "kalancan", platform::num_to_text(root_.can));
   bool eng = root_.english();
-  setText(*this, "skorad", eng ? "YOUR SCORE:" : "PUANINIZ:");
-  setText(*this, "canad", eng ? "YOUR LIVES:" : "CANINIZ:");
+  platform::setText(*this, "skorad", eng ? "YOUR SCORE:" : "PUANINIZ:");
+  platform::setText(*this, "canad", eng ? "YOUR LIVES:" : "CANINIZ:");
   showLanguage(*this, eng);
 
   // Every curtain, lock and arrow anew: an arrow acts only while its level is open.
@@ -125,7 +122,7 @@ void LevelMap::bic() {
   root_.mapac = 0;
   // The main screen as its entry shows it without the map.
   visible = false;
-  if (auto ticker = root_.child("akanboard")) ticker->visible = true;
+  platform::setVisible(root_, "akanboard", true);
   if (root_.durum == "unic_var") {
     root_.badgeText();
     root_.showBadge(true);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/quit.h"
 #include "shell/anasahne.h"
@@ -42,24 +43,20 @@ void AnaMenu::connect() {
   }
 }
 
-void AnaMenu::show(const char* button, bool shown) {
-  if (auto b = getChildByName(button)) b->visible = shown;
-}
-
 // Continue is offered only where it leads somewhere: a score and a level to
 // play. Otherwise new game, so the menu always has a way into the game.
 void AnaMenu::newOrContinue(bool english) {
   bool cont = root_.puan != 0 && levelScene(root_.levels) != 0;
-  show("yenioyun", !english && !cont);
-  show("kdevam", !english && cont);
-  show("startnew", english && !cont);
-  show("kcontinue", english && cont);
+  platform::setVisible(*this, "yenioyun", !english && !cont);
+  platform::setVisible(*this, "kdevam", !english && cont);
+  platform::setVisible(*this, "startnew", english && !cont);
+  platform::setVisible(*this, "kcontinue", english && cont);
 }
 
 void AnaMenu::yenile() {
   if (root_.durum == "unic_var" && root_.levels > 1 && root_.puan > 0) {
-    show("kulgir", false);
-    show("enterbtn", false);
+    platform::setVisible(*this, "kulgir", false);
+    platform::setVisible(*this, "enterbtn", false);
   }
   newOrContinue(root_.english());
 }
@@ -71,13 +68,13 @@ void AnaMenu::dilbelirle(bool english, bool badge_shown) {
       {"kayoyun", "savedgames"}, {"baslik_tr", "baslik_en"},
   };
   for (auto [tr, en] : kTwins) {
-    show(tr, !english);
-    show(en, english);
+    platform::setVisible(*this, tr, !english);
+    platform::setVisible(*this, en, english);
   }
-  show("kulgir", !english && !badge_shown);
-  show("enterbtn", english && !badge_shown);
-  show("otkapa", false);
-  show("exitnik", false);
+  platform::setVisible(*this, "kulgir", !english && !badge_shown);
+  platform::setVisible(*this, "enterbtn", english && !badge_shown);
+  platform::setVisible(*this, "otkapa", false);
+  platform::setVisible(*this, "exitnik", false);
 }
 
 // ---- handlers ----

@@ -49,7 +49,6 @@ class AnaMenu : public platform::Sprite {
 
  private:
   Anasahne& root_;
-  void show(const char* button, bool shown);
   void newOrContinue(bool english);
   void newGame();
   void continueGame();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "build_settings.h"
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/reachability.h"
 #include "shell/anasahne.h"
@@ -11,10 +12,6 @@
 
 namespace shell {
 namespace {
-
-void setShown(Anasahne& root, const char* name, bool shown) {
-  if (auto o = root.child(name)) o->visible = shown;
-}
 
 bool shownNow(const Anasahne& root, const char* name) {
   auto o = root.child(name);
@@ -33,7 +30,7 @@ void openMenu(Anasahne& root) {
   if (!menu) return;
   menu->visible = true;
   menu->yenile();
-  setShown(root, "akanboard", false);
+  platform::setVisible(root, "akanboard", false);
   dilbelirle(root);
 }
 
@@ -82,15 +79,15 @@ void veriyenile(Anasahne& root) {
 
 void dilbelirle(Anasahne& root) {
   bool eng = root.english();
-  setShown(root, "basliktr", !eng);
-  setShown(root, "baslikeng", eng);
-  setShown(root, "menuac", !eng);
-  setShown(root, "menuacen", eng);
+  platform::setVisible(root, "basliktr", !eng);
+  platform::setVisible(root, "baslikeng", eng);
+  platform::setVisible(root, "menuac", !eng);
+  platform::setVisible(root, "menuacen", eng);
   if (auto menu = root.childAs<AnaMenu>("anamenu")) menu->dilbelirle(eng, shownNow(root, "usermc"));
   // The ring around the language in use.
   if (auto m = root.find("trbtn.secili")) m->visible = !eng;
   if (auto m = root.find("enbtn.secili")) m->visible = eng;
-  if (shownNow(root, "anamenu") || shownNow(root, "kayitmc")) setShown(root, "akanboard", false);
+  if (shownNow(root, "anamenu") || shownNow(root, "kayitmc")) platform::setVisible(root, "akanboard", false);
 }
 
 void connectMainButtons(Anasahne& root) {
@@ -123,7 +120,7 @@ void privacyac(Anasahne& root) { openPage(root, makerPage("privacy_policy_lumo.h
 
 void kayittamam(Anasahne& root) {
   root.hideBanner();
-  setShown(root, "mesajanamc", true);
+  platform::setVisible(root, "mesajanamc", true);
   if (auto menu = root.childAs<AnaMenu>("anamenu")) menu->yenile();
   // A log-in panel still open while another form completed.
   const std::pair<const char*, double> kPanels[] = {{"kayitmc", 1}, {"kayitmc2", 2}};
@@ -142,7 +139,7 @@ void kayittamam(Anasahne& root) {
                                                 : "BAŞARILI GİRİŞ.. \n HOŞGELDİN " + root.kulad);
   if (auto menu = root.childAs<AnaMenu>("anamenu"))
     for (const char* b : {"otkapa", "exitnik", "kulgir", "enterbtn"})
-      if (auto o = menu->getChildByName(b)) o->visible = false;
+      platform::setVisible(*menu, b, false);
   // Opened from the menu's log-in button: the player stays where the panel was.
   if (root.startno == 0)
     if (int s = sceneForLevels(root.levels)) root.gotoScene(s);
@@ -156,7 +153,7 @@ void cikista(Anasahne& root) {
   root.levels = 0;
   root.durum.clear();
   if (root.monitor) root.monitor->stop();
-  setShown(root, "anamenu", false);
+  platform::setVisible(root, "anamenu", false);
   dilbelirle(root);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "build_settings.h"
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/sound.h"
 #include "platform/text.h"
@@ -14,19 +15,22 @@ namespace {
 
 using platform::PointerKind;
 
-void show(const platform::DisplayPtr& o, bool shown) {
-  if (o) o->visible = shown;
-}
-
 platform::DisplayPtr overlayButton(Anasahne& root, const char* button) {
   auto overlay = root.child("sesveok");
   return overlay ? overlay->getChildByName(button) : nullptr;
 }
 
+// A pair of music buttons under `at` ("" on the main screen, "sesveok." on the
+// story overlay): pause shows while the tune plays, play while it rests.
+void showMusicButtons(Anasahne& r, const std::string& at, bool playing) {
+  platform::setVisible(r, at + "play_btn", !playing);
+  platform::setVisible(r, at + "pause_btn", playing);
+}
+
 // The credits panel takes the ticker's place, and gives it back.
 void showCredits(Anasahne& root, bool shown) {
-  show(root.child("akanboard"), !shown);
-  show(root.child("musichak"), shown);
+  platform::setVisible(root, "akanboard", !shown);
+  platform::setVisible(root, "musichak", shown);
   if (shown)
     if (auto panel = root.childAs<MusicHak>("musichak")) panel->showLanguage();
 }
@@ -51,23 +55,20 @@ void stopTune(Anasahne& root) { root.fonchannel.stop(); }
 
 void fonsess1(Anasahne& root) {
   bool on = root.oyunmuzkis == 1;
-  show(root.child("play_btn"), !on);
-  show(root.child("pause_btn"), on);
+  showMusicButtons(root, "", on);
 }
 
 void onClickPlay22(Anasahne& root) {
   playTune(root);
   showCredits(root, true);
-  show(root.child("pause_btn"), true);
-  show(root.child("play_btn"), false);
+  showMusicButtons(root, "", true);
   root.oyunmuzkis = 1;
   root.fonseskis = 0;
   fonsess1(root);
 }
 
 void onClickPause21(Anasahne& root) {
-  show(root.child("play_btn"), true);
-  show(root.child("pause_btn"), false);
+  showMusicButtons(root, "", false);
   showCredits(root, false);
   root.oyunmuzkis = 0;
   stopTune(root);
@@ -89,20 +90,17 @@ void connectMusicButtons(Anasahne& root) {
 void fonsess(Anasahne& root) {
   if (root.fonseskis == 0 && root.oyunmuzkis == 0) {
     playTune(root);
-    show(overlayButton(root, "play_btn"), false);
-    show(overlayButton(root, "pause_btn"), true);
+    showMusicButtons(root, "sesveok.", true);
   }
   if (root.fonseskis == 1) {
     root.oyunmuzkis = 0;
     stopTune(root);
-    show(overlayButton(root, "play_btn"), true);
-    show(overlayButton(root, "pause_btn"), false);
+    showMusicButtons(root, "sesveok.", false);
   }
 }
 
 void onClickPause2(Anasahne& root) {
-  show(overlayButton(root, "play_btn"), true);
-  show(overlayButton(root, "pause_btn"), false);
+  showMusicButtons(root, "sesveok.", false);
   stopTune(root);
   root.oyunmuzkis = 0;
   root.fonseskis = 1;
@@ -110,8 +108,7 @@ void onClickPause2(Anasahne& root) {
 }
 
 void onClickPlay2(Anasahne& root) {
-  show(overlayButton(root, "pause_btn"), true);
-  show(overlayButton(root, "play_btn"), false);
+  showMusicButtons(root, "sesveok.", true);
   root.fonseskis = 0;
   fonsess(root);
   root.oyunmuzkis = 1;
@@ -138,7 +135,7 @@ void MusicHak::setup() {
     auto b = getChildByName(l.button);
     if (!b) continue;
     std::string url = l.url;
-    auto cap = std::dynamic_pointer_cast<platform::TextField>(b->getChildByName("caption"));
+    auto cap = platform::findText(*b, "caption");
     if (cap && l.shows_address) cap->setText(address_caption(url));
     b->on(PointerKind::Click, [this, url](const platform::PointerEvent&) {
       if (auto& open = root_.services().open_url) open(url);

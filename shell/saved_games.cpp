@@ -1,5 +1,6 @@
 #include "shell/saved_games.h"
 
+#include "platform/find.h"
 #include "platform/library.h"
 
 namespace shell {
@@ -8,7 +9,7 @@ void KayitliOyun::setup() {
   bool eng = root_.english();
   for (auto [part, shown] : {std::pair{"baslik_tr", !eng}, std::pair{"baslik_en", eng},
                              std::pair{"anaekran_btn", !eng}, std::pair{"mainmenu_btn", eng}})
-    if (auto o = getChildByName(part)) o->visible = shown;
+    platform::setVisible(*this, part, shown);
   auto home = [this](const platform::PointerEvent&) { root_.gotoScene(2); };
   if (auto b = getChildByName("anaekran_btn")) b->on(platform::PointerKind::Down, home);
   if (auto b = getChildByName("mainmenu_btn")) b->on(platform::PointerKind::Down, home);

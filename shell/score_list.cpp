@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/text.h"
 
@@ -21,7 +22,7 @@ platform::TimelinePtr two_frames() {
 }
 
 void set_text(const platform::DisplayPtr& row, const char* field, const std::string& text) {
-  if (auto f = std::dynamic_pointer_cast<platform::TextField>(row->getChildByName(field))) {
+  if (auto f = platform::findText(*row, field)) {
     f->setText(text);
     f->mouseEnabled = false;  // rows never catch a tap
   }
@@ -38,7 +39,7 @@ void ScoreList::setup() {
   bool eng = root_.english();
   for (auto [part, shown] : {std::pair{"baslik_tr", !eng}, std::pair{"baslik_en", eng},
                              std::pair{"sutun_tr", !eng}, std::pair{"sutun_en", eng}})
-    if (auto o = getChildByName(part)) o->visible = shown;
+    platform::setVisible(*this, part, shown);
 }
 
 void ScoreList::gonder2() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/adverts.h"
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/stage.h"
 #include "platform/text.h"
@@ -61,8 +62,7 @@ void Browser::onDispose() {
 // ---- buttons ----
 
 void DilButton::setup() {
-  if (auto c = std::dynamic_pointer_cast<platform::TextField>(getChildByName("caption")))
-    c->setText(root_.english() ? eng_ : trk_);
+  platform::setText(*this, "caption", root_.english() ? eng_ : trk_);
 }
 
 // ---- root handlers ----

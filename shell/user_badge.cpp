@@ -1,13 +1,12 @@
 #include "shell/user_badge.h"
 
+#include "platform/find.h"
 #include "platform/library.h"
-#include "platform/text.h"
 
 namespace shell {
 
 void UserBadge::setup() {
-  if (auto f = std::dynamic_pointer_cast<platform::TextField>(getChildByName("user_txt")))
-    f->setText(root_.kulad);
+  platform::setText(*this, "user_txt", root_.kulad);
 }
 
 void register_user_badge(platform::Library& library, Anasahne& root) {

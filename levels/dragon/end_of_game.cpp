@@ -36,8 +36,8 @@ void Level8::l8sonu() {
   gerisay = ejdersay = 0;
   for (const char* away : {"up", "fire", "bas", "okalti", row().curtain})
     if (auto o = part(away)) o->y = -1000;
-  if (auto k = part("kristaltable")) k->visible = false;
-  if (auto a = part("asa")) a->visible = true;
+  showPart("kristaltable", false);
+  showPart("asa", true);
   if (auto* pose = clip("lumoates")) pose->gotoAndStop(1);
   if (auto* fall = clip("lumodus8")) fall->gotoAndStop(1);  // a fall under way ends here, without its notice
   for (const char* who : {"lumo8", "lumoates", "lumodus8"})
@@ -53,7 +53,7 @@ void Level8::l8sonu() {
     root.fonseskis = 0;
     shell::playTune(root);
   }
-  if (auto w = part("lumoson")) w->visible = true;
+  showPart("lumoson", true);
   writeHud();
   // The frame's level end from here: `levels` to 9 and the walk.
   setState(SceneState::sceneRunning);
@@ -64,7 +64,7 @@ void Level8::actorsAtWalkLeg(int leg) {
   if (leg == 0) {
     // At the book: the fairy picks it up.
     for (const char* gone : {"lumoson", "openbook"})
-      if (auto o = part(gone)) o->visible = false;
+      showPart(gone, false);
     if (auto k = part("lumosonkitap")) {
       k->x = 160;
       k->y = kFairyY;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "levels/dragon/dragon_clips.h"
+#include "levels/frame/double_jump.h"
 #include "platform/library.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -24,6 +25,7 @@ constexpr int kFireballDraw = 80, kFireballStarts = 40;
 constexpr double kFireballX = 470, kFireballY = 372, kFireballStep = 8, kFireballOut = 900, kFireballRest = 850;
 constexpr double kStripStart = -2000, kStripEnd = 2000, kStripSpeed = 6;
 constexpr double kParkedX = -500;
+constexpr DoubleJump kJump{.first_y = 240, .second_y = 180, .jump_frame = Fairy8::kJump};
 constexpr double kPowerUpSeconds = 15, kPowerUpWarning = 10;
 constexpr int kGoblinSlot1 = 10, kGoblinSlot2 = 11;  // drawing places of the goblins on the level
 constexpr double kGoblinKills[2] = {6, 5};           // beam hits that kill goblin 1 / goblin 2
@@ -51,13 +53,11 @@ bool Level8::touches(const platform::DisplayObject* a, const platform::DisplayOb
 }
 
 void Level8::setTable(const char* table, const char* field, const std::string& text) {
-  auto t = part(table);
-  if (auto f = t ? std::dynamic_pointer_cast<platform::TextField>(t->getChildByName(field)) : nullptr) f->setText(text);
+  setText(std::string(table) + "." + field, text);
 }
 
 void Level8::showAuras(bool shown) {
-  for (const char* who : {"lumo8.haremc", "lumoates.haremc"})
-    if (auto a = part(who)) a->visible = shown;
+  for (const char* who : {"lumo8.haremc", "lumoates.haremc"}) showPart(who, shown);
 }
 
 // ---- entry ----
@@ -102,7 +102,7 @@ void Level8::layout() {
   // Shown by the start button, the begin button, the phases and the ending.
   for (const char* hidden : {"bas", "goblingstr", "ejdergoster", "atesgstr", "kristaltable", "lumoson",
                              "lumosonkitap", "asa", "lumodus8", "lumoates", "isinmc", "gnpat", "gnpat2"})
-    if (auto o = part(hidden)) o->visible = false;
+    showPart(hidden, false);
   wireControls();
 }
 
@@ -152,9 +152,9 @@ void Level8::actorsAtStart() {
   haretime = harenum = 0;
   haresure->reset();
   gerisay = kPowerUpSeconds;
-  if (auto k = part("kristaltable")) k->visible = false;
+  showPart("kristaltable", false);
   // The begin button is what leads on from here, also after the time limit.
-  if (auto b = part("bas")) b->visible = true;
+  showPart("bas", true);
   // The clock starts from 00:00, also after the time limit left it at 15:01.
   dakika = saniye = 0;
   writeClock(false);
@@ -180,13 +180,13 @@ void Level8::bb2() {
   if (auto b = part("atestopu")) b->x = kFireballOut;
   for (auto [table, shown] : {std::pair{"goblingstr", true}, std::pair{"ejdergoster", false},
                               std::pair{"atesgstr", false}})
-    if (auto t = part(table)) t->visible = shown;
+    showPart(table, shown);
   goblinsOnLevel();
   if (auto* d = dragon()) {
     d->x = d->y = 0;
     d->gotoAndStop(Dragon8::kWait);
   }
-  if (auto b = part("bas")) b->visible = false;
+  showPart("bas", false);
   writeTables();
 }
 
@@ -215,23 +215,11 @@ void Level8::b2() {
   zipkont();
 }
 
-// A first press jumps; a second one during the jump jumps again from higher
-// up; further presses do nothing until the fairy has landed.
+// The double jump of level 1 (double_jump.h), lower on this stage.
 void Level8::zipkont() {
-  auto& root = root_;
-  root.ziplama += 1;
-  root.ziplanmis += 1;
+  count_jump_press(root_);
   playEffect("ziplamases");
-  auto* f = clip("lumo8");
-  if (!f) return;
-  if (root.ziplama == 1 && root.ziplanmis <= 1) {
-    root.ziplanmis = 0;
-    f->y = 240;
-    f->gotoAndPlay(Fairy8::kJump);
-  } else if (root.ziplama == 2) {
-    f->y = 180;
-    f->gotoAndPlay(Fairy8::kJump);
-  }
+  if (auto* f = clip("lumo8")) double_jump(root_, *f, kJump);
 }
 
 void Level8::fb2() {
@@ -300,7 +288,7 @@ void Level8::crystalCaught() {
     p->y = kCrystalY;
   }
   root_.puan += 5;
-  if (auto k = part("kristaltable")) k->visible = true;
+  showPart("kristaltable", true);
   setTable("kristaltable", "gerisay_txt", platform::num_to_text(gerisay));
   showAuras(true);
   harenum = 1;
@@ -321,7 +309,7 @@ void Level8::powerUpEnd() {
   haresure->reset();
   haretime = 0;
   gerisay = kPowerUpSeconds;
-  if (auto k = part("kristaltable")) k->visible = false;
+  showPart("kristaltable", false);
 }
 
 void Level8::goblinHits(int which) {
@@ -371,7 +359,7 @@ void Level8::dragonComes() {
   goblinsOff();
   root.puan += 50;
   root.ejdergorun = 1;
-  if (auto t = part("ejdergoster")) t->visible = true;
+  showPart("ejdergoster", true);
   ejderfonk();
 }
 
@@ -438,8 +426,8 @@ void Level8::fireballHit() {
   if (!ball || !touches(fairyBox(), ball->getChildByName("kutu").get())) return;
   ball->x = kFireballOut;
   atescan += 1;
-  if (auto t = part("goblingstr")) t->visible = false;
-  if (auto t = part("atesgstr")) t->visible = true;
+  showPart("goblingstr", false);
+  showPart("atesgstr", true);
   if (atescan < kFireballHitsPerLife) {
     playEffect("dusmeses");  // the third hit sounds with the life it costs
     return;
@@ -497,7 +485,7 @@ void Level8::clearScene() {
     d->y = -1000;
   }
   for (const char* t : {"goblingstr", "ejdergoster", "atesgstr", "kristaltable"})
-    if (auto o = part(t)) o->visible = false;
+    showPart(t, false);
 }
 
 void Level8::fallEnded() {
@@ -585,7 +573,7 @@ void Level8::actorsAtPause(bool paused) {
 }
 
 void Level8::actorsAtTimeLimit() {
-  if (auto b = part("bas")) b->visible = false;
+  showPart("bas", false);
 }
 
 // The exit ends the dragon music at the press and counts the rewarded adverts anew.
@@ -611,8 +599,8 @@ void Level8::onClickPause() {
 void Level8::reklamyukle() {
   LevelFrame::reklamyukle();
   auto& root = root_;
-  if (auto b = part("play_btn")) b->visible = true;
-  if (auto b = part("pause_btn")) b->visible = false;
+  showPart("play_btn", true);
+  showPart("pause_btn", false);
   if (seskis == 0 && ejdermusic == 1) root.fonchannel.stop();
   root.myChannel.stop();
   root.myChannell8.stop();
@@ -622,8 +610,8 @@ void Level8::reklamyukle() {
 void Level8::rewardHandler(const platform::AdReward& reward) {
   LevelFrame::rewardHandler(reward);
   if (reward.type != "Reward") return;
-  if (auto b = part("pause_btn")) b->visible = true;
-  if (auto b = part("play_btn")) b->visible = false;
+  showPart("pause_btn", true);
+  showPart("play_btn", false);
   seskis = 0;
 }
 

@@ -21,29 +21,29 @@ using S = SceneState;
 // The shared parts a level scene holds, bottom to top, where the level's own
 // drawing does not place them itself. A null class is filled from the row.
 struct Placed {
-  const char* name;
-  const char* class_name;
-  double x, y;
-  bool visible;
+  const char* name = nullptr;  // null: the row names it
+  const char* class_name = nullptr;
+  double x = 0, y = 0;
+  bool visible = false;
 };
 
 constexpr Placed kParts[] = {
-    {"pano", "pano_119", 10, 6, true},
-    {nullptr, "frame_curtain", 0, 0, false},  // the row's curtain
-    {"startbtn", "start_122", 220, 120, true},
-    {"oyunadonmc", "oyunadon_133", 190, 100, false},
-    {"gameover", "gemeover_125", 200, 100, false},
-    {"levelsonu", nullptr, 200, 110, false},  // the row's end panel
-    {"puanhesap", nullptr, 0, 0, false},      // the row's tally, above the first end panel
-    {nullptr, "levelbitis2_131", 200, 110, false},  // the row's second end panel
-    {"odulbildirmc", "odullubildir_147", 190, 345, false},
-    {"exite", "frame_exite", 520, 6, true},
-    {"gameend", "frame_gameend", 520, 6, false},
-    {"pse", "frame_pse", 424, 6, true},
-    {"ply", "frame_ply", 424, 6, false},
-    {"pause_btn", "frame_effects_on", 472, 6, true},
-    {"play_btn", "frame_effects_off", 472, 6, false},
-    {"oyundancikmc", "cikismc_152", 0, 0, false},
+    {.name = "pano", .class_name = "pano_119", .x = 10, .y = 6, .visible = true},
+    {.class_name = "frame_curtain"},  // the row's curtain
+    {.name = "startbtn", .class_name = "start_122", .x = 220, .y = 120, .visible = true},
+    {.name = "oyunadonmc", .class_name = "oyunadon_133", .x = 190, .y = 100},
+    {.name = "gameover", .class_name = "gemeover_125", .x = 200, .y = 100},
+    {.name = "levelsonu", .x = 200, .y = 110},  // the row's end panel
+    {.name = "puanhesap"},  // the row's tally, above the first end panel
+    {.class_name = "levelbitis2_131", .x = 200, .y = 110},  // the row's second end panel
+    {.name = "odulbildirmc", .class_name = "odullubildir_147", .x = 190, .y = 345},
+    {.name = "exite", .class_name = "frame_exite", .x = 520, .y = 6, .visible = true},
+    {.name = "gameend", .class_name = "frame_gameend", .x = 520, .y = 6},
+    {.name = "pse", .class_name = "frame_pse", .x = 424, .y = 6, .visible = true},
+    {.name = "ply", .class_name = "frame_ply", .x = 424, .y = 6},
+    {.name = "pause_btn", .class_name = "frame_effects_on", .x = 472, .y = 6, .visible = true},
+    {.name = "play_btn", .class_name = "frame_effects_off", .x = 472, .y = 6},
+    {.name = "oyundancikmc", .class_name = "cikismc_152"},
 };
 
 // The instance name of a shared part in a level ("" when the level has none).
@@ -83,14 +83,6 @@ LevelFrame::LevelFrame(shell::Anasahne& root, const LevelRow& row) : root_(root)
 LevelFrame::~LevelFrame() = default;
 
 bool LevelFrame::english() const { return root_.english(); }
-
-void LevelFrame::showPart(const std::string& path, bool shown) {
-  if (auto o = find(path)) o->visible = shown;
-}
-
-void LevelFrame::setText(const std::string& path, const std::string& text) {
-  if (auto f = std::dynamic_pointer_cast<platform::TextField>(find(path))) f->setText(text);
-}
 
 Tally* LevelFrame::tally() const { return dynamic_cast<Tally*>(getChildByName("puanhesap").get()); }
 
@@ -280,6 +272,11 @@ void LevelFrame::curtainUnderPanels() {
 void LevelFrame::playEffect(const char* sound) {
   auto* sounds = root_.services().sounds;
   if (seskis == 0 && sounds) sounds->play(sound);
+}
+
+void LevelFrame::addPoints(double points) {
+  root_.puan += points;
+  root_.puanic += points;
 }
 
 void LevelFrame::writeHud() {

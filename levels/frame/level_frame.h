@@ -22,12 +22,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "levels/frame/level_state.h"
 #include "levels/frame/level_table.h"
 #include "platform/adverts.h"
 #include "platform/clip.h"
+#include "platform/find.h"
 #include "platform/timer.h"
 #include "shell/anasahne.h"
 
@@ -103,6 +105,8 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
                                TimerStart when = TimerStart::withPlay);
   // Plays a library sound while the level's effects are on.
   void playEffect(const char* sound);
+  // Points won in play: root `puan` and the attempt's `puanic` rise together.
+  void addPoints(double points);
   // HUD: lives and score; the clock (plain digits, or 00 to 09 with a zero).
   void writeHud();
   void writeClock(bool plain);
@@ -111,6 +115,10 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   void hideExitButtons();
   // A child of this clip by instance name, or null.
   platform::DisplayPtr part(const std::string& path) const { return find(path); }
+  // Shows or hides, or writes the text of, a part by path (nothing when
+  // there is no such part).
+  void showPart(std::string_view path, bool shown) { platform::setVisible(*this, path, shown); }
+  void setText(std::string_view path, const std::string& text) { platform::setText(*this, path, text); }
   Tally* tally() const;
 
  protected:
@@ -164,8 +172,6 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   void walkFrame();
   void endWalkDone();
   void showNotice();
-  void showPart(const std::string& path, bool shown);
-  void setText(const std::string& path, const std::string& text);
   void rewardText();
   bool english() const;
 

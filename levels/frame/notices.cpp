@@ -7,8 +7,7 @@
 namespace levels {
 namespace {
 const NoticeRow kRows[8] = {
-    {true, true},   {false, false}, {false, false}, {false, false},
-    {false, false}, {false, false}, {false, false}, {false, false},
+    {.big_stone_hint = true, .dotted_english = true}, {}, {}, {}, {}, {}, {}, {},
 };
 }  // namespace
 

@@ -8,8 +8,8 @@
 namespace levels {
 
 struct NoticeRow {
-  bool big_stone_hint;  // level 1 shows its hint once per arming
-  bool dotted_english;  // level 1 writes "LİVE" with the dotted capital
+  bool big_stone_hint = false;  // level 1 shows its hint once per arming
+  bool dotted_english = false;  // level 1 writes "LİVE" with the dotted capital
 };
 
 // Levels 1 to 8.

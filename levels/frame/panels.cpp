@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "build_settings.h"
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/stage.h"
 
@@ -11,13 +12,13 @@ namespace levels {
 namespace {
 
 const PanelKind kKinds[] = {
-    {"pano_119", 1, {"baslik"}, {"head"}},
-    {"start_122", 2, {"basla"}, {"letsgo"}},
-    {"oyunadon_133", 1, {"donbtn"}, {"returngame"}},
-    {"gemeover_125", 2, {"yeniden"}, {"playagain"}},
-    {"odullubildir_147", 2, {"evet", "hayir"}, {"yes", "no"}},
-    {"cikismc_152", 2, {"evet", "hayir"}, {"yes", "no"}},
-    {"levelbitis2_131", 2, {"devam"}, {"contin"}},
+    {.class_name = "pano_119", .frames = 1, .turkish = {"baslik"}, .english = {"head"}},
+    {.class_name = "start_122", .frames = 2, .turkish = {"basla"}, .english = {"letsgo"}},
+    {.class_name = "oyunadon_133", .frames = 1, .turkish = {"donbtn"}, .english = {"returngame"}},
+    {.class_name = "gemeover_125", .frames = 2, .turkish = {"yeniden"}, .english = {"playagain"}},
+    {.class_name = "odullubildir_147", .frames = 2, .turkish = {"evet", "hayir"}, .english = {"yes", "no"}},
+    {.class_name = "cikismc_152", .frames = 2, .turkish = {"evet", "hayir"}, .english = {"yes", "no"}},
+    {.class_name = "levelbitis2_131", .frames = 2, .turkish = {"devam"}, .english = {"contin"}},
 };
 
 }  // namespace
@@ -44,9 +45,9 @@ void LanguagePanel::setup() {
   setupOwn();
   bool eng = root_.english();
   for (const char* m : kind_.turkish)
-    if (auto o = getChildByName(m)) o->visible = !eng;
+    platform::setVisible(*this, m, !eng);
   for (const char* m : kind_.english)
-    if (auto o = getChildByName(m)) o->visible = eng;
+    platform::setVisible(*this, m, eng);
   if (eng && kind_.frames > 1) gotoAndStop(2);
   in_setup_ = false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levels/frame/random_range.h"
+#include "platform/find.h"
 #include "platform/library.h"
 #include "platform/text.h"
 #include "platform/var.h"
@@ -13,60 +14,48 @@ using A = shell::Anasahne;
 
 // The family. `count15_226` is worth 5, and its badge says so.
 const ItemKind kItemKinds[9] = {
-    {"count1_213", 1, 144, &A::cnum1},       {"count2_217", 2, 154, &A::cnum2},
-    {"count5_220", 5, 141, &A::cnum3},       {"count10_223", 10, 140, &A::cnum4},
-    {"count15_226", 5, 148, &A::cnum5},      {"count20_229", 20, 122, &A::cnum6},
-    {"counteksi5_232", -5, 156, &A::cnum7},  {"counteksi12_235", -12, 155, &A::cnum8},
-    {"counteksi1_256", -1, 155, &A::cnum9},
+    {.class_name = "count1_213", .points = 1, .last_frame = 144, .flag = &A::cnum1},
+    {.class_name = "count2_217", .points = 2, .last_frame = 154, .flag = &A::cnum2},
+    {.class_name = "count5_220", .points = 5, .last_frame = 141, .flag = &A::cnum3},
+    {.class_name = "count10_223", .points = 10, .last_frame = 140, .flag = &A::cnum4},
+    {.class_name = "count15_226", .points = 5, .last_frame = 148, .flag = &A::cnum5},
+    {.class_name = "count20_229", .points = 20, .last_frame = 122, .flag = &A::cnum6},
+    {.class_name = "counteksi5_232", .points = -5, .last_frame = 156, .flag = &A::cnum7},
+    {.class_name = "counteksi12_235", .points = -12, .last_frame = 155, .flag = &A::cnum8},
+    {.class_name = "counteksi1_256", .points = -1, .last_frame = 155, .flag = &A::cnum9},
 };
 
 namespace {
 
-Placing at(const char* slot) { return Placing{slot}; }
-Placing capped(const char* slot, int x_max, int cap) {
-  Placing p{slot};
-  p.x_max = x_max;
-  p.x_cap = cap;
-  return p;
-}
-Placing wideX(const char* slot) {
-  Placing p{slot};
-  p.x_min = 50;
-  p.x_max = 750;
-  return p;
-}
-Placing lowY(const char* slot) {
-  Placing p{slot};
-  p.y_max = 450;
-  return p;
-}
+Placing at(const char* slot) { return Placing{.slot = slot}; }
+Placing capped(const char* slot, int x_max, int cap) { return Placing{.slot = slot, .x_max = x_max, .x_cap = cap}; }
+Placing wideX(const char* slot) { return Placing{.slot = slot, .x_min = 50, .x_max = 750}; }
+Placing lowY(const char* slot) { return Placing{.slot = slot, .y_max = 450}; }
 
 }  // namespace
 
 const FieldRules kField5{
-    {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"},
-    {
+    .slots = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"},
+    .waves = {
         {at("c1"), at("c7")},
         {at("c2"), at("c3"), at("c6")},
         {at("c1"), at("c4"), at("c5"), at("c6"), capped("c8", 710, 700)},
         {at("c2"), at("c5"), capped("c8", 740, 700)},
         {at("c1"), at("c2"), at("c3"), at("c4"), wideX("c5"), lowY("c6"), at("c7"), capped("c8", 740, 700)},
     },
-    {},
-    {},
 };
 
 const FieldRules kField7{
-    {"c1", "c2", "c3", "c4", "c5"},
-    {
+    .slots = {"c1", "c2", "c3", "c4", "c5"},
+    .waves = {
         {at("c1"), at("c2")},
         {at("c2"), at("c3"), at("c4")},
         {at("c1"), at("c4"), at("c5")},
         {at("c2"), at("c5"), capped("c3", 740, 700)},
         {at("c1"), at("c2"), at("c3"), at("c4"), wideX("c5")},
     },
-    {"armut", "elma", "cilek", "muz", "mantar", "radyo", "makas", "kalem", "zmantar", "asa"},
-    {
+    .objects = {"armut", "elma", "cilek", "muz", "mantar", "radyo", "makas", "kalem", "zmantar", "asa"},
+    .object_sets = {
         {"armut", "elma", "muz"},
         {"cilek", "elma", "muz", "mantar"},
         {"zmantar", "elma", "makas", "mantar"},
@@ -132,9 +121,7 @@ void ItemField::oyun5nums() {
     place(*it, px, py);
     it->popUp();
     // The placed height, for whoever lays the field out by eye.
-    std::string field = std::string("s") + (p.slot + 1);
-    if (auto t = std::dynamic_pointer_cast<platform::TextField>(getChildByName(field)))
-      t->setText(platform::num_to_text(py));
+    platform::setText(*this, std::string("s") + (p.slot + 1), platform::num_to_text(py));
   }
   if (rules_.object_sets.empty()) return;
   for (const char* object : rules_.object_sets[root.degl7]) {

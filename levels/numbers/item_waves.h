@@ -56,10 +56,10 @@ using Wave = std::vector<Placing>;
 // One field's rules: its slots, its five waves and its object sets (empty
 // in levels 5 and 6).
 struct FieldRules {
-  std::vector<const char*> slots;
-  std::vector<Wave> waves;  // waves 1 to 5
-  std::vector<const char*> objects;  // every object the field parks
-  std::vector<std::vector<const char*>> object_sets;  // sets 0 to 4
+  std::vector<const char*> slots = {};
+  std::vector<Wave> waves = {};                            // waves 1 to 5
+  std::vector<const char*> objects = {};                   // every object the field parks
+  std::vector<std::vector<const char*>> object_sets = {};  // sets 0 to 4
 };
 
 class ItemField : public platform::MovieClip, public shell::Scripted {

@@ -31,8 +31,8 @@ void Level7::layout() {
   if (auto b = part("nesnep")) b->on(platform::PointerKind::Down, [this](const platform::PointerEvent&) { nes2(); });
   if (auto c = part("tablolevel5.tablo.cik"))
     c->on(platform::PointerKind::Down, [this](const platform::PointerEvent&) { kd(); });
-  if (auto t = part("tablolevel5")) t->visible = false;
-  if (auto t = part("zehirtab")) t->visible = false;
+  showPart("tablolevel5", false);
+  showPart("zehirtab", false);
   if (auto z = part("lumozehir")) {
     z->visible = false;
     z->x = kPoisonedParkX;
@@ -58,7 +58,7 @@ void Level7::startPressed() {
 
 void Level7::actorsAtStart() {
   NumberLevel::actorsAtStart();
-  if (auto t = part("zehirtab")) t->visible = false;
+  showPart("zehirtab", false);
   if (auto z = part("lumozehir")) z->x = kPoisonedParkX;
   zehir = 0;
 }
@@ -94,7 +94,7 @@ void Level7::nesnelerfonk() {
 
 void Level7::kd() {
   if (state() != S::sceneObjectsTable) return;
-  if (auto t = part("tablolevel5")) t->visible = false;
+  showPart("tablolevel5", false);
   oyunadon();
 }
 
@@ -138,9 +138,8 @@ void Level7::eatPoison() {
   if (!f || !mushroom || !f->hitTestObject(*mushroom)) return;
   park(*mushroom);
   zehir += 1;
-  if (auto tab = part("zehirtab")) tab->visible = true;
-  if (auto t = std::dynamic_pointer_cast<platform::TextField>(part("zehirtab.zehir_txt")))
-    t->setText("10/" + platform::num_to_text(zehir));
+  showPart("zehirtab", true);
+  setText("zehirtab.zehir_txt", "10/" + platform::num_to_text(zehir));
   playEffect("zmantarses");
   takePoints(kPoisonPoints);
 }
@@ -160,13 +159,8 @@ void Level7::beginWandPhase() {
   endDrag();
 }
 
-void Level7::kaydirfonk() {
+void Level7::tickRules() {
   auto& root = root_;
-  goalTexts();
-  steerFairy();
-  writeHud();
-  nextWaveIfDone();
-  takeNumbers();
   takeObjects();
   if (takeWand()) return;
   eatPoison();
@@ -228,8 +222,8 @@ void Level7::poisonOff() {
   sayize = 0;
   zehir = 0;
   timez->reset();
-  if (auto z = part("lumozehir")) z->visible = false;
-  if (auto tab = part("zehirtab")) tab->visible = false;
+  showPart("lumozehir", false);
+  showPart("zehirtab", false);
   // The life was taken when the poisoning began; the notice comes now.
   setState(S::sceneLifeLost);
   notice();

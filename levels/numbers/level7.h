@@ -38,7 +38,6 @@ class Level7 : public NumberLevel {
   void kd();
   void oyunadon();
   void zehirfonk();
-  void kaydirfonk() override;
 
   bool wandPhase() const { return sonmuzik > 0; }
 
@@ -48,6 +47,7 @@ class Level7 : public NumberLevel {
   void actorsAtStart() override;
   void actorsAtContinue() override;
   void actorsAtWalkLeg(int leg) override;
+  void tickRules() override;
   // The clock rests in the wand phase, whatever restarts its timer.
   bool clockRunsIn(SceneState s) const override { return s == SceneState::sceneRunning && !wandPhase(); }
 

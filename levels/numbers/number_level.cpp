@@ -10,12 +10,24 @@ namespace levels::numbers {
 namespace {
 
 const NumberRules kRules[3] = {
-    {5, 450, "TOPLAM 450 PUAN TOPLAMALISINIZ...", "COLLECT TOTAL 450 POİNTS...", "TOPLADIĞINIZ: 450/",
-     "COLLECTED: 450/"},
-    {6, 550, "TOPLAM 550 PUAN TOPLAMALISINIZ...", "COLLECT TOTAL 550 POİNTS...", "TOPLADIĞINIZ: 550/",
-     "COLLECTED: 550/"},
-    {7, 1000, "TOPLAM 1000 PUAN TOPLAMALISINIZ...", "COLLECT TOTAL 1000 POİNTS...", "TOPLADIĞINIZ: 1000/",
-     "COLLECTED: 1000/"},
+    {.level = 5,
+     .goal = 450,
+     .goal_trk = "TOPLAM 450 PUAN TOPLAMALISINIZ...",
+     .goal_eng = "COLLECT TOTAL 450 POİNTS...",
+     .progress_trk = "TOPLADIĞINIZ: 450/",
+     .progress_eng = "COLLECTED: 450/"},
+    {.level = 6,
+     .goal = 550,
+     .goal_trk = "TOPLAM 550 PUAN TOPLAMALISINIZ...",
+     .goal_eng = "COLLECT TOTAL 550 POİNTS...",
+     .progress_trk = "TOPLADIĞINIZ: 550/",
+     .progress_eng = "COLLECTED: 550/"},
+    {.level = 7,
+     .goal = 1000,
+     .goal_trk = "TOPLAM 1000 PUAN TOPLAMALISINIZ...",
+     .goal_eng = "COLLECT TOTAL 1000 POİNTS...",
+     .progress_trk = "TOPLADIĞINIZ: 1000/",
+     .progress_eng = "COLLECTED: 1000/"},
 };
 
 // The play field the main tick keeps the fairy in; one past a bound is put
@@ -148,11 +160,8 @@ void NumberLevel::movestop() {
 
 void NumberLevel::goalTexts() {
   bool eng = root_.english();
-  auto set = [this](const char* path, const std::string& text) {
-    if (auto t = std::dynamic_pointer_cast<platform::TextField>(part(path))) t->setText(text);
-  };
-  set("toplanan", eng ? rules_.goal_eng : rules_.goal_trk);
-  set("toplanan2", (eng ? rules_.progress_eng : rules_.progress_trk) + platform::num_to_text(puanic5));
+  setText("toplanan", eng ? rules_.goal_eng : rules_.goal_trk);
+  setText("toplanan2", (eng ? rules_.progress_eng : rules_.progress_trk) + platform::num_to_text(puanic5));
 }
 
 void NumberLevel::steerFairy() {
@@ -232,12 +241,16 @@ void NumberLevel::goalReached() {
 }
 
 void NumberLevel::kaydirfonk() {
-  auto& root = root_;
   goalTexts();
   steerFairy();
   writeHud();
   nextWaveIfDone();
   takeNumbers();
+  tickRules();
+}
+
+void NumberLevel::tickRules() {
+  auto& root = root_;
   if (puanic5 >= rules_.goal) return goalReached();
   if (root.testMode()) kapa = 2;
   if (kapa == 0 && fairyMeetsHazard()) hit();

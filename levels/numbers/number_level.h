@@ -21,12 +21,12 @@ namespace levels::numbers {
 
 // What sets one number level apart from the others.
 struct NumberRules {
-  int level;
-  double goal;  // `puanic5` at least this: the goal (level 7: the wand phase)
-  const char* goal_trk;
-  const char* goal_eng;
-  const char* progress_trk;  // followed by `puanic5`
-  const char* progress_eng;
+  int level = 0;
+  double goal = 0;  // `puanic5` at least this: the goal (level 7: the wand phase)
+  const char* goal_trk = nullptr;
+  const char* goal_eng = nullptr;
+  const char* progress_trk = nullptr;  // followed by `puanic5`
+  const char* progress_eng = nullptr;
 };
 const NumberRules& number_rules(int level);
 
@@ -48,7 +48,9 @@ class NumberLevel : public LevelFrame {
   // ---- handlers ----
   void movedrag();
   void movestop();
-  virtual void kaydirfonk();
+  // The main tick: the goal texts, the fairy, the HUD, the next wave and the
+  // numbers taken, in that order on every number level; then tickRules().
+  void kaydirfonk();
   void kaydirfonke();
   void l5sonu();
 
@@ -66,6 +68,10 @@ class NumberLevel : public LevelFrame {
   void actorsAtRestart() override;
   void actorsAtHit() override;
   void actorsAtPause(bool paused) override;
+
+  // The rest of the main tick: levels 5 and 6 test the goal, then the
+  // hazards; level 7 has its objects, wand and poison first.
+  virtual void tickRules();
 
   // ---- the steps of the main tick that level 7 shares ----
   void goalTexts();

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "levels/frame/double_jump.h"
+#include "platform/find.h"
 #include "platform/sound.h"
 #include "platform/stage.h"
 #include "platform/text.h"
@@ -14,9 +16,9 @@ namespace {
 
 using S = SceneState;
 
-constexpr ShieldRules kShield{400, 250, 16};
+constexpr ShieldRules kShield{.end_tick = 400, .warning_tick = 250, .countdown = 16};
 constexpr const char* kBigStones[] = {"en2", "en4", "en5", "en8"};
-constexpr const char* kControls[] = {"ileri", "geri", "zipla"};
+constexpr DoubleJump kJump{.first_y = 295, .second_y = 230, .jump_frame = RunnerFairy::kJump};
 
 // The scenery, far to near, with the period after which each drawing repeats.
 struct Layer {
@@ -51,8 +53,8 @@ void Level1::layout() {
     bringToFront(lumoson_.get());
   }
   if (auto* f = fairy())
-    if (auto aura = f->find("haremc")) aura->visible = false;
-  showControls(true);
+    platform::setVisible(*f, "haremc", false);
+  showControls(*this, true);
   ss = 0;
   shield.reset();
   yavaslik = 0;
@@ -61,7 +63,7 @@ void Level1::layout() {
   strnumber = 5.9;
   tasnumber = 6.5;
   for (const char* hidden : {"kgos", "pauselumo", "enter_txt", "tasmesaj"})
-    if (auto o = part(hidden)) o->visible = false;
+    showPart(hidden, false);
   // The hint shows together with the life-lost panels, so it lies above
   // them; only the exit confirmation covers it.
   auto hint = part("tasmesaj");
@@ -105,7 +107,7 @@ void Level1::resetRate() {
 
 void Level1::actorsAtStart() {
   if (auto* f = fairy())
-    if (auto aura = f->find("haremc")) aura->visible = false;
+    platform::setVisible(*f, "haremc", false);
   if (auto crow = part("kargamc")) crow->x = kCrowWaits;
   worldToStart();
   if (lumoson_) {
@@ -137,7 +139,7 @@ void Level1::actorsAtRestart() {
   if (auto stars = part("starmc")) {
     for (int n = 1; n <= kStars; ++n)
       if (auto s = stars->getChildByName("yl" + std::to_string(n))) s->visible = true;
-    if (auto p = stars->getChildByName("pulsmc")) p->visible = true;
+    platform::setVisible(*stars, "pulsmc", true);
   }
   tasdur = 0;
   shield.resetSubCounts();
@@ -177,8 +179,8 @@ void Level1::actorsAtTimeLimit() { endShield(); }
 
 void Level1::endShield() {
   if (auto* f = fairy())
-    if (auto aura = f->find("haremc")) aura->visible = false;
-  if (auto kgos = part("kgos")) kgos->visible = false;
+    platform::setVisible(*f, "haremc", false);
+  showPart("kgos", false);
   if (koruma1) koruma1->stop();
   if (ss == 1) ss = 0;
   shield.reset();
@@ -189,16 +191,11 @@ void Level1::actorsAtWalkFrame() {
   if (auto crow = part("kargamc")) crow->x = kCrowAtEnd;
   if (auto stones = part("taslardizimc")) stones->x = kParked;
   if (auto* f = fairy()) f->visible = false;
-  showControls(false);
-  if (auto kgos = part("kgos")) kgos->visible = false;
+  showControls(*this, false);
+  showPart("kgos", false);
   // The start took the walker off the scene; it walks out from where the
   // start or the last continue put it.
   if (lumoson_ && lumoson_->parent() != this) addChild(lumoson_);
-}
-
-void Level1::showControls(bool shown) {
-  for (const char* c : kControls)
-    if (auto o = part(c)) o->visible = shown;
 }
 
 // ---- controls ----
@@ -233,26 +230,12 @@ void Level1::b2i3() {
 
 void Level1::b2() {
   if (state() != S::sceneRunning) return;
-  auto& root = root_;
-  root.ziplama += 1;
-  root.ziplanmis += 1;
+  count_jump_press(root_);
   playEffect("ziplamases");
-  if (auto* f = fairy(); f && (f->x >= 770 || f->x <= 30)) f->x = RunnerFairy::kHomeX;
-  zipkont();
-}
-
-void Level1::zipkont() {
-  auto& root = root_;
   auto* f = fairy();
   if (!f) return;
-  if (root.ziplama == 1 && root.ziplanmis <= 1) {
-    root.ziplanmis = 0;
-    f->y = 295;
-    f->gotoAndPlay(RunnerFairy::kJump);
-  } else if (root.ziplama == 2) {
-    f->y = 230;  // the higher jump
-    f->gotoAndPlay(RunnerFairy::kJump);
-  }
+  if (f->x >= 770 || f->x <= 30) f->x = RunnerFairy::kHomeX;
+  double_jump(root_, *f, kJump);
 }
 
 // ---- the main game tick ----
@@ -278,8 +261,7 @@ void Level1::zamanfonkd() {
   countClockSeconds();
   if (anlik == 1) {
     yavaslik = entersaytas2;
-    if (auto t = std::dynamic_pointer_cast<platform::TextField>(part("enter_txt")))
-      t->setText(platform::num_to_text(yavaslik));
+    setText("enter_txt", platform::num_to_text(yavaslik));
   }
   if (root.testMode()) ss = 2;
 
@@ -294,14 +276,15 @@ void Level1::zamanfonkd() {
   if (starRow && starRow->x <= kGoal) {
     starRow->x = kGoal;
     enterfonk->stop();
-    showControls(false);
+    showControls(*this, false);
     sonyurume();
     return;  // nothing more in the tick that reaches the goal
   }
 
   auto stones = part("taslardizimc");
   if (stones && tasdur == 1) {
-    const RateStep bands[] = {{kSlowRate, tasnumber, 6}, {-std::numeric_limits<double>::infinity(), 10, 8}};
+    const RateStep bands[] = {{.min_rate = kSlowRate, .walking = tasnumber, .standing = 6},
+                              {.min_rate = -std::numeric_limits<double>::infinity(), .walking = 10, .standing = 8}};
     stones->x -= stepForRate(bands, yavaslik, hareket == 1);
     if (stones->x <= kStoneRowEnd) stones->x = kRowStart;
   }
@@ -316,8 +299,7 @@ void Level1::zamanfonkd() {
   if (!f || !starRow) return;
   int taken = collectStars(*starRow, "yl", kStars, *f);
   for (int i = 0; i < taken; ++i) {
-    root.puan += 5;
-    root.puanic += 5;
+    addPoints(5);
     playEffect("toplamases");
   }
   auto pickup = starRow->getChildByName("pulsmc");
@@ -340,11 +322,7 @@ void Level1::zamanfonkd() {
 }
 
 void Level1::korumaf() {
-  auto* f = fairy();
-  auto aura = f ? std::dynamic_pointer_cast<platform::MovieClip>(f->find("haremc")) : nullptr;
-  auto kgos = part("kgos");
-  auto text = kgos ? std::dynamic_pointer_cast<platform::TextField>(kgos->find("gerisay_txt")) : nullptr;
-  if (!shield.tick(aura.get(), kgos.get(), text.get())) return;
+  if (!shield.tick(fairy(), *this)) return;
   ss = 0;
   koruma1->stop();
 }

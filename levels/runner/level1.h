@@ -50,7 +50,6 @@ class Level1 : public LevelFrame, public RunnerLevel {
   void b2i();   // forward: walk (on pointer over; latches)
   void b2i3();  // back: stand, or step back 25 px
   void b2();    // jump
-  void zipkont();
   void zamanfonkd();
   void korumaf();
 
@@ -75,7 +74,6 @@ class Level1 : public LevelFrame, public RunnerLevel {
   void wireControls();
   void resetRate();
   void worldToStart();
-  void showControls(bool shown);
   void endShield();
   void countClockSeconds();
   bool touchesHitBox(const char* path, const platform::DisplayObject& box) const;

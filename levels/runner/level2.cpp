@@ -3,7 +3,9 @@
 #include <limits>
 #include <string>
 
+#include "levels/frame/double_jump.h"
 #include "levels/frame/random_range.h"
+#include "platform/find.h"
 #include "platform/stage.h"
 #include "platform/text.h"
 #include "platform/var.h"
@@ -13,13 +15,16 @@ namespace {
 
 using S = SceneState;
 
-constexpr ShieldRules kShield{600, 400, 24};
-constexpr const char* kControls[] = {"ileri", "geri", "zipla"};
+constexpr ShieldRules kShield{.end_tick = 600, .warning_tick = 400, .countdown = 24};
 constexpr double kLowest = -std::numeric_limits<double>::infinity();
 
 // Steps per tick by the measured rate: fewer ticks delivered, larger steps.
-constexpr RateStep kWorldSteps[] = {{70, 5, 5}, {36, 6, 6}, {kLowest, 7, 7}};
-constexpr RateStep kStoneSteps[] = {{58, 6, 4}, {31, 8, 6}, {kLowest, 11, 8}};
+constexpr RateStep kWorldSteps[] = {{.min_rate = 70, .walking = 5, .standing = 5},
+                                     {.min_rate = 36, .walking = 6, .standing = 6},
+                                     {.min_rate = kLowest, .walking = 7, .standing = 7}};
+constexpr RateStep kStoneSteps[] = {{.min_rate = 58, .walking = 6, .standing = 4},
+                                     {.min_rate = 31, .walking = 8, .standing = 6},
+                                     {.min_rate = kLowest, .walking = 11, .standing = 8}};
 
 constexpr double kStarsAtGoal = -10000;
 constexpr double kTerrainEnd = -11000;
@@ -45,11 +50,11 @@ void Level2::layout() {
   gravity = 1;
   lumo_ = std::dynamic_pointer_cast<platform::MovieClip>(part("basamak.lumoic"));
   if (lumo_) {
-    if (auto aura = lumo_->find("haremc")) aura->visible = false;
+    platform::setVisible(*lumo_, "haremc", false);
     lumo_->gotoAndStop(RunnerFairy::kIdle);
   }
   for (const char* hidden : {"sayv", "kgos", "lumoson"})
-    if (auto o = part(hidden)) o->visible = false;
+    showPart(hidden, false);
   if (auto ileri = part("ileri")) wireForward(*ileri, [this] { b2i(); });
   using platform::PointerKind;
   if (auto geri = part("geri")) geri->on(PointerKind::Down, [this](const platform::PointerEvent&) { b2i3(); });
@@ -80,7 +85,7 @@ void Level2::actorsBack() {
   if (auto o = part("tas")) o->x = kStoneRowStart;
   if (auto o = part("yolmc")) o->x = 0;
   if (lumo_)
-    if (auto aura = lumo_->find("haremc")) aura->visible = false;
+    platform::setVisible(*lumo_, "haremc", false);
   yavaslik = 0;
   kargaveri = kargaveri2 = 0;
   enterhafiza = enterhafiza2 = entersay = 0;
@@ -122,19 +127,14 @@ void Level2::stopWorld() {
 }
 
 void Level2::actorsAtWalkFrame() {
-  showControls(false);
+  showControls(*this, false);
   stopWorld();
   // The hazards out of view: the fairy walks out through nothing.
   if (auto stones = part("tas")) stones->x = kParked;
   for (const char* crow : {"karga1", "karga2"})
     if (auto c = part(crow)) c->x = kCrowAtEnd;
   if (lumo_) lumo_->visible = false;  // the walker takes its place
-  if (auto kgos = part("kgos")) kgos->visible = false;
-}
-
-void Level2::showControls(bool shown) {
-  for (const char* c : kControls)
-    if (auto o = part(c)) o->visible = shown;
+  showPart("kgos", false);
 }
 
 // ---- controls ----
@@ -161,9 +161,7 @@ void Level2::b2i3() {
 
 void Level2::b2() {
   if (state() != S::sceneRunning) return;
-  auto& root = root_;
-  root.ziplama += 1;
-  root.ziplanmis += 1;
+  count_jump_press(root_);
   playEffect("ziplamases");
   zipkont();
 }
@@ -211,15 +209,13 @@ void Level2::physicsStep() {
 
 void Level2::zamanfonkd() {
   if (state() != S::sceneRunning) return;
-  auto& root = root_;
   auto world = part("basamak");
   auto stars = world ? world->getChildByName("l2star") : nullptr;
   auto ground = world ? world->getChildByName("taban") : nullptr;
   if (stars && lumo_) {
     int taken = collectStars(*stars, "y", kStars, *lumo_);
     for (int i = 0; i < taken; ++i) {
-      root.puan += 5;
-      root.puanic += 5;
+      addPoints(5);
       playEffect("toplamases");
     }
   }
@@ -227,8 +223,7 @@ void Level2::zamanfonkd() {
   entersay2 += 1;
   if (ekzaman == 1) {
     enterhafiza2 = entersay2;
-    if (auto t = std::dynamic_pointer_cast<platform::TextField>(part("sayv")))
-      t->setText(platform::num_to_text(enterhafiza2));
+    setText("sayv", platform::num_to_text(enterhafiza2));
   }
   double step = stepForRate(kWorldSteps, enterhafiza2, true);
   scrollLayer(stars.get(), step);
@@ -310,10 +305,7 @@ void Level2::zamanfonkdt() {
 }
 
 void Level2::korumaf() {
-  auto aura = lumo_ ? std::dynamic_pointer_cast<platform::MovieClip>(lumo_->find("haremc")) : nullptr;
-  auto kgos = part("kgos");
-  auto text = kgos ? std::dynamic_pointer_cast<platform::TextField>(kgos->find("gerisay_txt")) : nullptr;
-  if (!shield.tick(aura.get(), kgos.get(), text.get())) return;
+  if (!shield.tick(lumo_.get(), *this)) return;
   ss = 0;
   koruma->stop();
 }

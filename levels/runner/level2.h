@@ -85,7 +85,6 @@ class Level2 : public LevelFrame, public RunnerLevel {
  private:
   void actorsBack();
   void moveCrow(const char* crow_name, double& draw, double launch, void (Level2::*redraw)());
-  void showControls(bool shown);
   void stopWorld();
   bool touches(const char* path, const platform::DisplayObject& box) const;
 

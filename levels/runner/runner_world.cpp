@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/find.h"
 #include "platform/stage.h"
 #include "platform/var.h"
 
@@ -48,6 +49,10 @@ void wireForward(platform::DisplayObject& button, std::function<void()> walk) {
   });
 }
 
+void showControls(platform::DisplayObject& level, bool shown) {
+  for (const char* c : {"ileri", "geri", "zipla"}) platform::setVisible(level, c, shown);
+}
+
 double stepForRate(std::span<const RateStep> bands, double rate, bool walking) {
   for (const RateStep& b : bands)
     if (rate >= b.min_rate || &b == &bands.back()) return walking ? b.walking : b.standing;
@@ -73,6 +78,13 @@ bool Shield::tick(platform::MovieClip* aura, platform::DisplayObject* panel, pla
   if (panel) panel->visible = false;
   reset();
   return true;
+}
+
+bool Shield::tick(platform::DisplayObject* fairy, const platform::DisplayObject& level) {
+  auto aura = fairy ? std::dynamic_pointer_cast<platform::MovieClip>(fairy->find("haremc")) : nullptr;
+  auto kgos = level.find("kgos");
+  auto text = kgos ? platform::findText(*kgos, "gerisay_txt") : nullptr;
+  return tick(aura.get(), kgos.get(), text.get());
 }
 
 ShieldAura::ShieldAura() {

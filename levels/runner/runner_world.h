@@ -31,6 +31,9 @@ int collectStars(const platform::DisplayObject& row, const char* prefix, int cou
 // a second walk.
 void wireForward(platform::DisplayObject& button, std::function<void()> walk);
 
+// Shows or hides the three controls: forward `ileri`, back `geri`, jump `zipla`.
+void showControls(platform::DisplayObject& level, bool shown);
+
 // One band of hazard steps: from this measured rate up, walking and standing.
 struct RateStep {
   double min_rate;
@@ -41,9 +44,9 @@ struct RateStep {
 double stepForRate(std::span<const RateStep> bands, double rate, bool walking);
 
 struct ShieldRules {
-  int end_tick;      // the shield ends on this tick
-  int warning_tick;  // the aura plays its warning from frame 41
-  int countdown;     // the countdown panel's first number
+  int end_tick = 0;      // the shield ends on this tick
+  int warning_tick = 0;  // the aura plays its warning from frame 41
+  int countdown = 0;     // the countdown panel's first number
 };
 
 // The shield's counts: `koruman` ticks since the pickup, `koruman1` ticks
@@ -64,6 +67,9 @@ struct Shield {
   // One shield tick (`korumaf`): true on the tick that ends the shield, which
   // hides the aura and the panel and sets the counts back.
   bool tick(platform::MovieClip* aura, platform::DisplayObject* panel, platform::TextField* countdown);
+  // The same on a level's parts: the aura `haremc` of `fairy` (may be null),
+  // the panel `kgos` and its `gerisay_txt`.
+  bool tick(platform::DisplayObject* fairy, const platform::DisplayObject& level);
 };
 
 // The aura around the shielded fairy (`haremc`): frames 1 to 40 glow in a

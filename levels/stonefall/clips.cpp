@@ -2,6 +2,7 @@
 
 #include "levels/frame/level_frame.h"
 #include "levels/stonefall/falling_waves.h"
+#include "platform/find.h"
 #include "shell/anasahne.h"
 
 namespace levels::stonefall {
@@ -16,8 +17,8 @@ StoneFairy::StoneFairy(shell::Anasahne& root) : root_(root) {
 }
 
 void StoneFairy::showHand(bool stick) {
-  if (auto c = getChildByName("cubukmc")) c->visible = stick;
-  if (auto a = getChildByName("sakol")) a->visible = !stick;
+  platform::setVisible(*this, "cubukmc", stick);
+  platform::setVisible(*this, "sakol", !stick);
 }
 
 // The end of any beam's flight lets the next press start from beam 1.

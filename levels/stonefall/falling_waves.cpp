@@ -44,10 +44,25 @@ constexpr Layout kLayouts4[7] = {
     {{0, 100, 0, 0, 0, 0, 0, 500}},
 };
 
-const WaveRules kRules3{3, -960, true, 960, 860, kLayouts3, false, 1940, 1940,
-                        {0, 1940, 1940, 1940, 1940, 1940, 1940}, false};
-const WaveRules kRules4{4, -500, false, 500, 400, kLayouts4, true, 1480, 1480,
-                        {0, 1480, 1940, 1480, 1940, 1480, 1480}, true};
+const WaveRules kRules3{.level = 3,
+                        .park_y = -960,
+                        .park_stick_y = true,
+                        .start_spread = 960,
+                        .stick_spread = 860,
+                        .layouts = kLayouts3,
+                        .stone_line = 1940,
+                        .stick_line = 1940,
+                        .star_line = {0, 1940, 1940, 1940, 1940, 1940, 1940}};
+const WaveRules kRules4{.level = 4,
+                        .park_y = -500,
+                        .start_spread = 500,
+                        .stick_spread = 400,
+                        .layouts = kLayouts4,
+                        .writes_columns = true,
+                        .stone_line = 1480,
+                        .stick_line = 1480,
+                        .star_line = {0, 1480, 1940, 1480, 1940, 1480, 1480},
+                        .zigzag = true};
 
 double* column_field(shell::Anasahne& r, int stone) {
   double* f[kWaveStones + 1] = {nullptr, &r.tas1x, &r.tas2x, &r.tas3x, &r.tas4x, &r.tas5x, &r.tas6x, &r.tas7x};

@@ -42,17 +42,17 @@ struct ZigZag {
 };
 
 struct WaveRules {
-  int level;
-  double park_y;          // -960 / -500: stones, stars and the marker out of play
-  bool park_stick_y;      // level 3 also parks the stick's height
-  double start_spread;    // stones and stars start at -(park + floor(random x 99))
-  double stick_spread;    // the stick starts at -(floor(random x (spread + 1)) + 100)
-  const Layout* layouts;  // seven, drawn by random x 6 rounded
-  bool writes_columns;    // root tas1x ... tas7x
+  int level = 0;
+  double park_y = 0;                // -960 / -500: stones, stars and the marker out of play
+  bool park_stick_y = false;        // level 3 also parks the stick's height
+  double start_spread = 0;          // stones and stars start at -(park + floor(random x 99))
+  double stick_spread = 0;          // the stick starts at -(floor(random x (spread + 1)) + 100)
+  const Layout* layouts = nullptr;  // seven, drawn by random x 6 rounded
+  bool writes_columns = false;      // root tas1x ... tas7x
   // Mover: recycling lines.
-  double stone_line, stick_line;
-  double star_line[kStars + 1];
-  bool zigzag;  // stones 1, 3, 5 and 7 move sideways
+  double stone_line = 0, stick_line = 0;
+  double star_line[kStars + 1] = {};
+  bool zigzag = false;  // stones 1, 3, 5 and 7 move sideways
 };
 
 const WaveRules& wave_rules(int level);  // 3 or 4

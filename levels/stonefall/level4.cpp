@@ -4,7 +4,13 @@
 
 namespace levels::stonefall {
 namespace {
-constexpr StoneRules kLevel4{4, 15, 24, "24/", true, true, true};
+constexpr StoneRules kLevel4{.level = 4,
+                                  .step = 15,
+                                  .goal = 24,
+                                  .goal_text = "24/",
+                                  .even_stones_hard = true,
+                                  .stage_edges = true,
+                                  .wave_starts_ice = true};
 }
 
 Level4::Level4(shell::Anasahne& root) : StoneLevel(root, *level_row(4), kLevel4) {}

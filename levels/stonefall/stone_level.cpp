@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/find.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "platform/var.h"
@@ -13,10 +14,6 @@ using S = SceneState;
 
 platform::MovieClip* as_clip(const platform::DisplayPtr& o) { return dynamic_cast<platform::MovieClip*>(o.get()); }
 
-void set_text(const platform::DisplayPtr& o, const std::string& text) {
-  if (auto* f = dynamic_cast<platform::TextField*>(o.get())) f->setText(text);
-}
-
 std::string beam_name(int n) { return "isinmc" + std::to_string(n); }
 
 }  // namespace
@@ -25,10 +22,6 @@ StoneLevel::StoneLevel(shell::Anasahne& root, const LevelRow& row, const StoneRu
 
 FallingObjects* StoneLevel::container() const { return dynamic_cast<FallingObjects*>(part("oyun3tas").get()); }
 StoneFairy* StoneLevel::fairy() const { return dynamic_cast<StoneFairy*>(part("lumo3").get()); }
-
-void StoneLevel::setShown(const char* path, bool shown) {
-  if (auto o = part(path)) o->visible = shown;
-}
 
 void StoneLevel::play(const platform::Sound& s) const {
   if (seskis == 0) s.play();
@@ -57,7 +50,7 @@ void StoneLevel::layout() {
   yonver = 0;
   geri = 0;
   root.cubukac = 0;
-  set_text(part("kalpgoster.kalp_txt"), rules_.goal_text + std::string("0"));
+  setText("kalpgoster.kalp_txt", rules_.goal_text + std::string("0"));
   wireControls();
 }
 
@@ -109,9 +102,9 @@ void StoneLevel::wireExit() {
 
 // ---- the frame's steps ----
 
-// Start and restart: the attempt from its beginning, without stars or stick.
-void StoneLevel::newAttempt() {
-  auto& root = root_;
+// Start, restart and continue: the falling objects' container and the fairy
+// where play begins, standing, no beam counted.
+void StoneLevel::placeForPlay() {
   if (auto c = part("oyun3tas")) {
     c->x = 0;
     c->y = 0;
@@ -121,21 +114,27 @@ void StoneLevel::newAttempt() {
     f->y = kFairyY;
   }
   yonver = 0;
+  root_.atessay = 0.0;
+}
+
+// Start and restart: the attempt from its beginning, without stars or stick.
+void StoneLevel::newAttempt() {
+  auto& root = root_;
+  placeForPlay();
   yildizsay = 0;
   den = 0;
   showCurtain(false);
   root.cubukac = 0;
-  root.atessay = 0.0;
   geri = 0;
   zamanlev3->stop();
-  setShown("gerisaymc", false);
-  setShown("ates_btn", false);
+  showPart("gerisaymc", false);
+  showPart("ates_btn", false);
   if (auto* f = fairy()) {
     f->visible = true;
     f->gotoAndStop(StoneFairy::kFront);
     f->showHand(false);
   }
-  setShown("lumoates", false);
+  showPart("lumoates", false);
   if (auto* c = container(); c && c->stick()) c->stick()->x = kOut;
 }
 
@@ -151,19 +150,10 @@ void StoneLevel::actorsAtRestart() {
 
 // The stars, the score and a stick the fairy holds stay; the wave is new.
 void StoneLevel::actorsAtContinue() {
-  if (auto c = part("oyun3tas")) {
-    c->x = 0;
-    c->y = 0;
-  }
-  if (auto* f = fairy()) {
-    f->x = kFairyX;
-    f->y = kFairyY;
-  }
-  yonver = 0;
-  root_.atessay = 0.0;
+  placeForPlay();
   // A fire press whose release fell on the curtain leaves no firing pose behind.
-  setShown("lumo3", true);
-  setShown("lumoates", false);
+  showPart("lumo3", true);
+  showPart("lumoates", false);
   if (auto* c = container(); c && c->stick()) c->stick()->x = kOut;
   oyna3();
   // After an exit answered no the countdown was halted: it goes on with play.
@@ -181,10 +171,10 @@ void StoneLevel::actorsAtPause(bool paused) {
 void StoneLevel::actorsAtTimeLimit() { zamanlev3->stop(); }
 
 void StoneLevel::actorsAtWalkFrame() {
-  setShown("lumo3", false);
-  setShown("lumoates", false);
+  showPart("lumo3", false);
+  showPart("lumoates", false);
   if (auto o = part("lumo3son")) o->x = 400;
-  setShown("gerisaymc", false);
+  showPart("gerisaymc", false);
   geri = 0;
 }
 
@@ -213,12 +203,12 @@ void StoneLevel::ates3w() {
   if (root_.cubukac == 1)
     atesfonk();
   else
-    setShown("lumoates", false);
+    showPart("lumoates", false);
 }
 
 void StoneLevel::ates3wu() {
-  setShown("lumo3", true);
-  setShown("lumoates", false);
+  showPart("lumo3", true);
+  showPart("lumoates", false);
 }
 
 // Beams 1, 2 and 3 in turn; a fourth press starts none and counts from 0 again.
@@ -228,7 +218,7 @@ void StoneLevel::atesfonk() {
   auto pose = part("lumoates");
   auto* f = fairy();
   if (pose && f) pose->x = f->x;
-  setShown("lumo3", false);
+  showPart("lumo3", false);
   if (pose) pose->visible = true;
   for (int n = 1; n <= kBeams; ++n) {
     if (root.atessay != n) continue;
@@ -249,8 +239,8 @@ void StoneLevel::atesfonk() {
 void StoneLevel::zamanfonkl3() {
   geri -= 1;
   if (geri >= 0) {
-    setShown("gerisaymc", true);
-    set_text(part("gerisaymc.gerisay_txt"), platform::num_to_text(geri));
+    showPart("gerisaymc", true);
+    setText("gerisaymc.gerisay_txt", platform::num_to_text(geri));
     return;
   }
   stickGone();
@@ -259,18 +249,18 @@ void StoneLevel::zamanfonkl3() {
 void StoneLevel::stickGone() {
   auto& root = root_;
   geri = 0;
-  setShown("gerisaymc", false);
+  showPart("gerisaymc", false);
   zamanlev3->stop();
   root.cubukac = 0;
   root.atessay = 0.0;
-  setShown("ates_btn", false);
+  showPart("ates_btn", false);
   if (auto* c = container(); c && c->stick()) c->stick()->x = kOut;
   if (auto* f = fairy()) {
     f->visible = true;
     f->gotoAndStop(StoneFairy::kFront);
     f->showHand(false);
   }
-  setShown("lumoates", false);
+  showPart("lumoates", false);
 }
 
 void StoneLevel::stickTests(platform::DisplayObject& box) {
@@ -283,7 +273,7 @@ void StoneLevel::stickTests(platform::DisplayObject& box) {
   geri = kStickSeconds;
   zamanlev3->start();
   stick->visible = false;
-  setShown("ates_btn", true);
+  showPart("ates_btn", true);
   if (auto* f = fairy()) f->showHand(true);
 }
 
@@ -339,15 +329,15 @@ void StoneLevel::kaydirfonk2() {
   if (root.cubukac == 1) {
     f->showHand(true);
   } else {
-    if (auto s = f->getChildByName("cubukmc")) s->visible = false;
-    setShown("lumoates", false);
+    platform::setVisible(*f, "cubukmc", false);
+    showPart("lumoates", false);
   }
   stickTests(*box);
   beamTests();
   starTests(*box);
 
   writeHud();
-  set_text(part("kalpgoster.kalp_txt"), rules_.goal_text + platform::num_to_text(yildizsay));
+  setText("kalpgoster.kalp_txt", rules_.goal_text + platform::num_to_text(yildizsay));
 
   if (root.testMode()) den = 2;
   stoneTests(*box);
@@ -380,10 +370,8 @@ void StoneLevel::beamTests() {
 }
 
 void StoneLevel::breakStone(int n) {
-  auto& root = root_;
   auto* s = container()->stone(n);
-  root.puan += 2;
-  root.puanic += 2;
+  addPoints(2);
   s->visible = false;
   if (auto* burst = as_clip(part("karpat" + std::to_string(n)))) {
     burst->x = s->x;
@@ -402,14 +390,12 @@ void StoneLevel::starTests(platform::DisplayObject& box) {
   for (int n = 1; n <= kStars; ++n)
     if (auto* s = c->star(n); s && s->visible) any = true;
   if (!any) return;
-  auto& root = root_;
   for (int n = 1; n <= kStars; ++n) {
     auto* s = c->star(n);
     if (!s || !box.hitTestObject(*s)) continue;
     play(topses);
     yildizsay += 1;
-    root.puan += 5;
-    root.puanic += 5;
+    addPoints(5);
     park(s);
     s->visible = false;
   }
@@ -464,7 +450,7 @@ void StoneLevel::fairyHit(int n, bool at_once) {
   if (root.can > 0) root.can -= 1;
   writeHud();
   play(dusme2);
-  if (root.reklamsay < row().offer_below && root.can == 2) setShown("odulbildirmc", true);
+  if (root.reklamsay < row().offer_below && root.can == 2) showPart("odulbildirmc", true);
 }
 
 // ---- the level end ----

@@ -34,13 +34,13 @@
 namespace levels::stonefall {
 
 struct StoneRules {
-  int level;              // 3 or 4
-  double step;            // the fairy's step per tick per arrow press: 12 / 15
-  double goal;            // stars that win the level: 30 / 24
-  const char* goal_text;  // the star counter's head: "30/" / "24/"
-  bool even_stones_hard;  // level 4: beams break only odd stones, an even stone's notice comes at once
-  bool stage_edges;       // level 4: a stone beyond the stage's edges never hits
-  bool wave_starts_ice;   // level 4: `oyna3` starts `buzkay` too
+  int level = 0;                    // 3 or 4
+  double step = 0;                  // the fairy's step per tick per arrow press: 12 / 15
+  double goal = 0;                  // stars that win the level: 30 / 24
+  const char* goal_text = nullptr;  // the star counter's head: "30/" / "24/"
+  bool even_stones_hard = false;    // level 4: beams break only odd stones, an even stone's notice comes at once
+  bool stage_edges = false;         // level 4: a stone beyond the stage's edges never hits
+  bool wave_starts_ice = false;     // level 4: `oyna3` starts `buzkay` too
 };
 
 class StoneLevel : public LevelFrame {
@@ -96,6 +96,7 @@ class StoneLevel : public LevelFrame {
  private:
   void wireControls();
   void wireExit();
+  void placeForPlay();
   void newAttempt();
   void stickGone();
   void moveFairy();
@@ -106,7 +107,6 @@ class StoneLevel : public LevelFrame {
   void stoneTests(platform::DisplayObject& box);
   void fairyHit(int n, bool at_once);
   void park(platform::DisplayObject* o) const;
-  void setShown(const char* path, bool shown);
   void play(const platform::Sound& s) const;
 
   const StoneRules& rules_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers.h"
+#include "platform/find.h"
 #include "platform/stage.h"
 
 using namespace platform;
@@ -114,6 +115,30 @@ TEST(HitTests, PointAgainstExactOutline) {
     EXPECT_EQ(ball->hitTestPoint(c.x, c.y, false), c.bounds) << c.x << "," << c.y;
     EXPECT_EQ(ball->hitTestPoint(c.x, c.y, true), c.shape) << c.x << "," << c.y;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The panels' by-path helpers: a missing part or a part of another kind is
+// left alone, never an error.
+TEST(DisplayList, ShowAndWriteByPath) {
+  auto root = test::box("root", 0, 0, 1, 1);
+  auto panel = root->addChild(test::box("panel", 0, 0, 1, 1));
+  auto field = std::make_shared<TextField>();
+  field->name = "mesaj_txt";
+  panel->addChild(field);
+  setVisible(*root, "panel", false);
+  EXPECT_FALSE(panel->visible);
+  setVisible(*root, "panel.nothing", true);
+  setText(*root, "panel.mesaj_txt", "BİR");
+  EXPECT_EQ(field->text(), "BİR");
+  EXPECT_EQ(findText(*root, "panel.mesaj_txt"), field);
+  EXPECT_EQ(findText(*root, "panel"), nullptr);
+  setText(*root, "panel", "x");  // not a text field
+  setText(*root, "nothing.mesaj_txt", "x");
+  EXPECT_EQ(field->text(), "BİR");
 }
 
 }  // namespace
