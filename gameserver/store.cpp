@@ -11,13 +11,23 @@ namespace gameserver {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 1: accounts and level_scores. 2: accounts.trusted.
+constexpr int kSchemaVersion = 2;
+
+// The log is copied into the database by passive checkpoints beside the
+// writer. Once it holds this many frames (about 8 MB of 4 KiB pages) the
+// checkpointer catches up with writes held, so that the log starts again from
+// its beginning; the file is cut back to kWalFileLimit whenever it does.
+constexpr int kWalRestartFrames = 2000;
+constexpr int64_t kWalFileLimit = 16 * 1024 * 1024;
+constexpr auto kCheckpointPause = std::chrono::milliseconds(50);
 
 const char* kSchema = R"sql(
 CREATE TABLE accounts (
   id         INTEGER PRIMARY KEY,
   nickname   TEXT NOT NULL UNIQUE,
   device     TEXT UNIQUE CHECK (device IS NULL OR device <> ''),
+  trusted    TEXT CHECK (trusted IS NULL OR trusted <> ''),
   pwhash     TEXT,
   puan       INTEGER NOT NULL DEFAULT 0 CHECK (puan >= 0),
   can        INTEGER NOT NULL DEFAULT 4,
@@ -35,6 +45,12 @@ CREATE TABLE level_scores (
   at         TEXT NOT NULL,
   PRIMARY KEY (account_id, level)
 ) WITHOUT ROWID;
+)sql";
+
+// From version 1: an account trusted the device it was bound to.
+const char* kUpgradeTo2 = R"sql(
+ALTER TABLE accounts ADD COLUMN trusted TEXT CHECK (trusted IS NULL OR trusted <> '');
+UPDATE accounts SET trusted = device;
 )sql";
 
 class ConstraintError : public StoreError {
@@ -198,6 +214,7 @@ std::optional<Account> load_account(Conn& c, const char* where_sql, std::string_
   a.puan = st.integer(4);
   a.can = st.integer(5);
   a.levels = st.integer(6);
+  if (!st.is_null(7)) a.trusted = st.text(7);
   Stmt ls(c, "SELECT level, score FROM level_scores WHERE account_id = ?1");
   ls.bind(1, a.id);
   while (ls.step()) {
@@ -208,9 +225,27 @@ std::optional<Account> load_account(Conn& c, const char* where_sql, std::string_
 }
 
 constexpr const char* kByNickname =
-    "SELECT id, nickname, device, pwhash, puan, can, levels FROM accounts WHERE nickname = ?1";
+    "SELECT id, nickname, device, pwhash, puan, can, levels, trusted FROM accounts "
+    "WHERE nickname = ?1";
 constexpr const char* kByDevice =
-    "SELECT id, nickname, device, pwhash, puan, can, levels FROM accounts WHERE device = ?1";
+    "SELECT id, nickname, device, pwhash, puan, can, levels, trusted FROM accounts "
+    "WHERE device = ?1";
+
+// May `device` write this account? The device it trusts; a password account
+// that trusts none yet (its registration carries no device) takes the first
+// device that comes. A nickname account registered without a device trusts
+// nothing, and an empty identifier never writes.
+bool may_write(const Account& a, std::string_view device) {
+  if (device.empty()) return false;
+  if (a.trusted) return *a.trusted == device;
+  return a.has_password;
+}
+
+void trust(Conn& c, int64_t id, std::string_view device, const std::string& now) {
+  Stmt up(c, "UPDATE accounts SET trusted = ?1, updated_at = ?2 WHERE id = ?3");
+  up.bind(1, device).bind(2, now).bind(3, id);
+  up.run();
+}
 
 // Stores a result: the level never drops (callers check), the best score and the
 // per-level score only rise.
@@ -258,7 +293,10 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
       Stmt v(w, "PRAGMA user_version");
       if (v.step()) version = static_cast<int>(v.integer(0));
     }
-    if (version == 0) {
+    if (version == 1) {
+      w.exec(kUpgradeTo2);
+      w.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    } else if (version == 0) {
       int64_t tables = 0;
       {
         Stmt n(w, "SELECT count(*) FROM sqlite_master");
@@ -286,6 +324,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
   }
   try {
     w.exec("PRAGMA wal_autocheckpoint=0");  // checkpoint_loop() does it
+    w.exec(("PRAGMA journal_size_limit=" + std::to_string(kWalFileLimit)).c_str());
   } catch (const StoreError& e) {
     error = e.what();
     return nullptr;
@@ -300,18 +339,39 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
     s->readers_.push_back(std::move(r));
   }
   s->checkpoint_thread_ = std::thread([p = s.get()] { p->checkpoint_loop(); });
+  sqlite3_wal_hook(w.db, &Store::on_commit, s.get());
   return s;
 }
 
+// Runs on the writer after each commit, with the frames now in the log.
+int Store::on_commit(void* store, sqlite3*, const char*, int frames) {
+  if (frames >= kWalRestartFrames) static_cast<Store*>(store)->wake_checkpointer();
+  return SQLITE_OK;
+}
+
+void Store::wake_checkpointer() { checkpoint_cv_.notify_one(); }
+
+// A passive checkpoint copies the log into the database without waiting for
+// anyone, but under a steady stream of writes it never reaches the log's end,
+// and the log starts again from its beginning only after a checkpoint that
+// did: it would grow without bound. So once the log is long, a second passive
+// pass runs with writes held. It has only what came in during the first pass
+// to copy, so writers wait for a few milliseconds, and the next write starts
+// the log anew.
 void Store::checkpoint_loop() {
   std::unique_lock lock(checkpoint_mutex_);
   while (!stopping_) {
-    checkpoint_cv_.wait_for(lock, std::chrono::milliseconds(250));
+    checkpoint_cv_.wait_for(lock, kCheckpointPause);
     if (stopping_) break;
     lock.unlock();
-    // PASSIVE: copies what it can without waiting for readers or the writer.
-    sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+    int frames = 0;
+    sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames,
                               nullptr);
+    if (frames >= kWalRestartFrames) {
+      std::lock_guard hold(write_mutex_);
+      sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                nullptr);
+    }
     lock.lock();
   }
 }
@@ -417,9 +477,9 @@ Outcome Store::create_account(const NewAccount& a) {
       int64_t id = 0;
       {
         Stmt ins(c,
-                 "INSERT INTO accounts (nickname, device, pwhash, puan, can, levels, best, "
-                 "best_at, created_at, updated_at) VALUES (?1, ?2, ?3, 0, 4, 0, 0, NULL, ?4, ?4) "
-                 "RETURNING id");
+                 "INSERT INTO accounts (nickname, device, trusted, pwhash, puan, can, levels, "
+                 "best, best_at, created_at, updated_at) "
+                 "VALUES (?1, ?2, ?2, ?3, 0, 4, 0, 0, NULL, ?4, ?4) RETURNING id");
         ins.bind(1, a.nickname);
         if (a.device.empty()) ins.bind_null(2); else ins.bind(2, a.device);
         if (a.pwhash.empty()) ins.bind_null(3); else ins.bind(3, a.pwhash);
@@ -439,21 +499,25 @@ Outcome Store::create_account(const NewAccount& a) {
 Outcome Store::upload(std::string_view nickname, std::string_view device, const Progress& p) {
   return write([&](Conn& c) {
     auto acc = load_account(c, kByNickname, nickname);
-    if (!acc) return Outcome::refused;
-    if (acc->device && *acc->device != device) return Outcome::refused;
-    if (p.levels < acc->levels) return Outcome::refused;
-    apply_progress(c, acc->id, acc->levels, acc->puan, p, utc_now());
+    if (!acc || !may_write(*acc, device) || p.levels < acc->levels) return Outcome::refused;
+    std::string now = utc_now();
+    if (!acc->trusted) trust(c, acc->id, device, now);
+    apply_progress(c, acc->id, acc->levels, acc->puan, p, now);
     return Outcome::ok;
   });
 }
 
-std::optional<Account> Store::log_in_device(std::string_view nickname,
-                                            std::string_view verified_hash,
-                                            std::string_view device) {
+std::optional<Account> Store::log_in(std::string_view nickname, std::string_view verified_hash,
+                                     std::string_view device, bool bind_device) {
   return write([&](Conn& c) -> std::optional<Account> {
     auto acc = load_account(c, kByNickname, nickname);
     if (!acc || !acc->has_password || acc->pwhash != verified_hash) return std::nullopt;
-    if (!device.empty() && acc->device != std::optional<std::string>(std::string(device))) {
+    if (device.empty()) return acc;
+    if (acc->trusted != std::optional<std::string>(std::string(device))) {
+      trust(c, acc->id, device, utc_now());
+      acc->trusted = std::string(device);
+    }
+    if (bind_device && acc->device != std::optional<std::string>(std::string(device))) {
       auto holder = load_account(c, kByDevice, device);
       if (!holder) {  // the device is free: it now belongs to this account
         Stmt up(c, "UPDATE accounts SET device = ?1, updated_at = ?2 WHERE id = ?3");
