@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -146,6 +147,10 @@ HttpServer::HttpServer(const ConnectionLimits& limits) : limits_(limits) {
 }
 
 bool HttpServer::process_and_close_socket(socket_t sock) {
+  // Answers go out in more than one write; without this the second would wait
+  // for the client's delayed acknowledgement.
+  int yes = 1;
+  setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
   DeadlineStream stream(sock, limits_.write_time);
   bool ok = true;
   for (size_t n = 1; n <= limits_.max_requests; ++n) {

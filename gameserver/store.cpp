@@ -14,13 +14,16 @@ namespace {
 // 1: accounts and level_scores. 2: accounts.trusted.
 constexpr int kSchemaVersion = 2;
 
-// The log is copied into the database by passive checkpoints beside the
-// writer. Once it holds this many frames (about 8 MB of 4 KiB pages) the
-// checkpointer catches up with writes held, so that the log starts again from
-// its beginning; the file is cut back to kWalFileLimit whenever it does.
-constexpr int kWalRestartFrames = 2000;
-constexpr int64_t kWalFileLimit = 16 * 1024 * 1024;
+// The write-ahead log (see Store::restart_log): passive checkpoints every
+// kCheckpointPause; once the log holds kWalRestartFrames (16 MB of 4 KiB
+// pages) up to kCatchUpPasses more run until one finds at most kHeldFrames
+// new, then one with writes held. A log file that grew beyond kWalFileLimit
+// is cut back to it when the log starts again.
 constexpr auto kCheckpointPause = std::chrono::milliseconds(50);
+constexpr int kWalRestartFrames = 4000;
+constexpr int kCatchUpPasses = 4;
+constexpr int kHeldFrames = 100;
+constexpr int64_t kWalFileLimit = 32 * 1024 * 1024;
 
 const char* kSchema = R"sql(
 CREATE TABLE accounts (
@@ -351,29 +354,43 @@ int Store::on_commit(void* store, sqlite3*, const char*, int frames) {
 
 void Store::wake_checkpointer() { checkpoint_cv_.notify_one(); }
 
-// A passive checkpoint copies the log into the database without waiting for
-// anyone, but under a steady stream of writes it never reaches the log's end,
-// and the log starts again from its beginning only after a checkpoint that
-// did: it would grow without bound. So once the log is long, a second passive
-// pass runs with writes held. It has only what came in during the first pass
-// to copy, so writers wait for a few milliseconds, and the next write starts
-// the log anew.
+// One passive checkpoint: it copies what it can of the log into the database
+// without waiting for readers or the writer. Returns the frames in the log
+// and the frames copied so far.
+std::pair<int, int> Store::copy_log() {
+  int frames = 0, copied = 0;
+  sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames,
+                            &copied);
+  return {frames, copied};
+}
+
 void Store::checkpoint_loop() {
   std::unique_lock lock(checkpoint_mutex_);
   while (!stopping_) {
     checkpoint_cv_.wait_for(lock, kCheckpointPause);
     if (stopping_) break;
     lock.unlock();
-    int frames = 0;
-    sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames,
-                              nullptr);
-    if (frames >= kWalRestartFrames) {
-      std::lock_guard hold(write_mutex_);
-      sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                nullptr);
-    }
+    auto [frames, copied] = copy_log();
+    if (frames >= kWalRestartFrames) restart_log(copied);
     lock.lock();
   }
+}
+
+// Under a steady stream of writes a passive checkpoint never reaches the end
+// of the log, and SQLite starts the log again from its beginning only once a
+// checkpoint did: alone, they let it grow without bound. So more passes run
+// until one finds little new, and then a last one with writes held: it has
+// only those few frames to copy (and its two syncs), so writers wait for
+// milliseconds, and the next write starts the log anew.
+void Store::restart_log(int copied) {
+  int news = kHeldFrames + 1;
+  for (int i = 0; i < kCatchUpPasses && news > kHeldFrames; ++i) {
+    auto [frames, now_copied] = copy_log();
+    news = frames - copied;
+    copied = now_copied;
+  }
+  std::lock_guard hold(write_mutex_);
+  copy_log();
 }
 
 Store::~Store() {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -124,6 +125,8 @@ class Store {
   // again from its beginning (see checkpoint_loop).
   void checkpoint_loop();
   void wake_checkpointer();
+  std::pair<int, int> copy_log();
+  void restart_log(int copied);
   static int on_commit(void* store, sqlite3* db, const char* name, int frames);
   std::unique_ptr<Conn> checkpointer_;
   std::thread checkpoint_thread_;

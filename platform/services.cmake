@@ -2,6 +2,7 @@
 # device, quit. Knows nothing of the game.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 find_package(pugixml REQUIRED)
+pkg_check_modules(DEVICE_SODIUM REQUIRED IMPORTED_TARGET libsodium)  # the device identifier's hash
 
 add_library(fairy_services STATIC
   ${CMAKE_CURRENT_LIST_DIR}/http.cpp
@@ -16,4 +17,5 @@ add_library(fairy_services STATIC
   ${CMAKE_CURRENT_LIST_DIR}/advert_stage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/webview.cpp
 )
-target_link_libraries(fairy_services PUBLIC fairy_core PkgConfig::CURL pugixml::pugixml Threads::Threads)
+target_link_libraries(fairy_services PUBLIC fairy_core PkgConfig::CURL pugixml::pugixml Threads::Threads
+  PRIVATE PkgConfig::DEVICE_SODIUM)
