@@ -15,12 +15,12 @@ namespace {
 constexpr int kSchemaVersion = 2;
 
 // The write-ahead log (see Store::restart_log): passive checkpoints every
-// kCheckpointPause; once the log holds kWalRestartFrames (16 MB of 4 KiB
-// pages) up to kCatchUpPasses more run until one finds at most kHeldFrames
-// new, then one with writes held. A log file that grew beyond kWalFileLimit
-// is cut back to it when the log starts again.
+// kCheckpointPause; once the log holds kWalRestartBytes up to kCatchUpPasses
+// more run until one finds at most kHeldFrames new, then one with writes held.
+// A log file that grew beyond kWalFileLimit is cut back to it when the log
+// starts again.
 constexpr auto kCheckpointPause = std::chrono::milliseconds(50);
-constexpr int kWalRestartFrames = 4000;
+constexpr int64_t kWalRestartBytes = 24 * 1024 * 1024;
 constexpr int kCatchUpPasses = 4;
 constexpr int kHeldFrames = 100;
 constexpr int64_t kWalFileLimit = 32 * 1024 * 1024;
@@ -184,6 +184,10 @@ std::unique_ptr<Conn> open_conn(const std::string& path, bool create, bool sync_
   try {
     // Reading the schema first shows a file that is not a database.
     c->exec("SELECT count(*) FROM sqlite_master");
+    // Small pages for a new file: an upload changes a few short rows, and each
+    // changed page goes whole into the log, so 1 KiB pages write a quarter of
+    // what the default 4 KiB would. (A file that exists keeps its own.)
+    if (create) c->exec("PRAGMA page_size=1024");
     Stmt wal(*c, "PRAGMA journal_mode=WAL");
     std::string mode = wal.step() ? wal.text(0) : "";
     if (mode != "wal") {
@@ -328,6 +332,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
   try {
     w.exec("PRAGMA wal_autocheckpoint=0");  // checkpoint_loop() does it
     w.exec(("PRAGMA journal_size_limit=" + std::to_string(kWalFileLimit)).c_str());
+    w.exec("PRAGMA cache_size=-32768");  // 32 MB: the upper levels of every index stay in memory
   } catch (const StoreError& e) {
     error = e.what();
     return nullptr;
@@ -341,6 +346,11 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
     s->free_readers_.push_back(r.get());
     s->readers_.push_back(std::move(r));
   }
+  {
+    Stmt ps(w, "PRAGMA page_size");
+    int64_t page = ps.step() ? std::max<int64_t>(512, ps.integer(0)) : 4096;
+    s->restart_frames_ = static_cast<int>(kWalRestartBytes / page);
+  }
   s->checkpoint_thread_ = std::thread([p = s.get()] { p->checkpoint_loop(); });
   sqlite3_wal_hook(w.db, &Store::on_commit, s.get());
   return s;
@@ -348,7 +358,8 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
 
 // Runs on the writer after each commit, with the frames now in the log.
 int Store::on_commit(void* store, sqlite3*, const char*, int frames) {
-  if (frames >= kWalRestartFrames) static_cast<Store*>(store)->wake_checkpointer();
+  auto* self = static_cast<Store*>(store);
+  if (frames >= self->restart_frames_) self->wake_checkpointer();
   return SQLITE_OK;
 }
 
@@ -371,7 +382,7 @@ void Store::checkpoint_loop() {
     if (stopping_) break;
     lock.unlock();
     auto [frames, copied] = copy_log();
-    if (frames >= kWalRestartFrames) restart_log(copied);
+    if (frames >= restart_frames_) restart_log(copied);
     lock.lock();
   }
 }
