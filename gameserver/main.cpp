@@ -108,7 +108,6 @@ int run(const gameserver::Options& opt) {
   gameserver::Passwords passwords(opt.hash, std::max(2, hw / 2));
   gameserver::Limits limits;
 
-  server.set_tcp_nodelay(true);
   server.set_payload_max_length(limits.max_body);
   int threads = opt.threads;
   server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };

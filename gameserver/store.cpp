@@ -185,8 +185,8 @@ std::unique_ptr<Conn> open_conn(const std::string& path, bool create, bool sync_
     // Reading the schema first shows a file that is not a database.
     c->exec("SELECT count(*) FROM sqlite_master");
     // Small pages for a new file: an upload changes a few short rows, and each
-    // changed page goes whole into the log, so 1 KiB pages write a quarter of
-    // what the default 4 KiB would. (A file that exists keeps its own.)
+    // changed page goes whole into the log, so 1 KiB pages write about a third
+    // of what the default 4 KiB would. (A file that exists keeps its own.)
     if (create) c->exec("PRAGMA page_size=1024");
     Stmt wal(*c, "PRAGMA journal_mode=WAL");
     std::string mode = wal.step() ? wal.text(0) : "";
