@@ -1,6 +1,8 @@
 #include "gameserver/store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +22,7 @@ constexpr int kSchemaVersion = 2;
 // A log file that grew beyond kWalFileLimit is cut back to it when the log
 // starts again.
 constexpr auto kCheckpointPause = std::chrono::milliseconds(50);
-constexpr int64_t kWalRestartBytes = 24 * 1024 * 1024;
+constexpr int64_t kWalRestartBytes = 16 * 1024 * 1024;
 constexpr int kCatchUpPasses = 4;
 constexpr int kHeldFrames = 100;
 constexpr int64_t kWalFileLimit = 32 * 1024 * 1024;
@@ -184,10 +186,6 @@ std::unique_ptr<Conn> open_conn(const std::string& path, bool create, bool sync_
   try {
     // Reading the schema first shows a file that is not a database.
     c->exec("SELECT count(*) FROM sqlite_master");
-    // Small pages for a new file: an upload changes a few short rows, and each
-    // changed page goes whole into the log, so 1 KiB pages write about a third
-    // of what the default 4 KiB would. (A file that exists keeps its own.)
-    if (create) c->exec("PRAGMA page_size=1024");
     Stmt wal(*c, "PRAGMA journal_mode=WAL");
     std::string mode = wal.step() ? wal.text(0) : "";
     if (mode != "wal") {
@@ -276,6 +274,15 @@ void apply_progress(Conn& c, int64_t id, int64_t old_levels, int64_t old_puan, c
   }
 }
 
+// fdatasync of a file of the database; a failure only leaves more to the
+// checkpoint's own sync.
+void sync_file(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fdatasync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 std::string utc_now() {
@@ -290,6 +297,7 @@ std::string utc_now() {
 std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int readers,
                                    std::string& error) {
   std::unique_ptr<Store> s(new Store());
+  s->path_ = path;
   s->writer_ = open_conn(path, true, sync_full, error);
   if (!s->writer_) return nullptr;
   Conn& w = *s->writer_;
@@ -390,9 +398,13 @@ void Store::checkpoint_loop() {
 // Under a steady stream of writes a passive checkpoint never reaches the end
 // of the log, and SQLite starts the log again from its beginning only once a
 // checkpoint did: alone, they let it grow without bound. So more passes run
-// until one finds little new, and then a last one with writes held: it has
-// only those few frames to copy (and its two syncs), so writers wait for
-// milliseconds, and the next write starts the log anew.
+// until one finds little new, and then a last one with writes held, which has
+// only those few frames to copy, and the next write starts the log anew.
+// A pass that does not reach the log's end leaves the database unsynced; the
+// one that does syncs it, with everything copied since the last such pass.
+// That sync, and the log's, are done here first with writes still flowing, so
+// that the held pass syncs only its own few pages. (Each sync still waits for
+// the disk to flush, so the catch-up comes only once the log is long.)
 void Store::restart_log(int copied) {
   int news = kHeldFrames + 1;
   for (int i = 0; i < kCatchUpPasses && news > kHeldFrames; ++i) {
@@ -400,6 +412,8 @@ void Store::restart_log(int copied) {
     news = frames - copied;
     copied = now_copied;
   }
+  sync_file(path_);
+  sync_file(path_ + "-wal");
   std::lock_guard hold(write_mutex_);
   copy_log();
 }

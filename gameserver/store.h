@@ -113,6 +113,7 @@ class Store {
   template <class F> auto read(F&& f);
   template <class F> auto write(F&& f);
 
+  std::string path_;
   std::unique_ptr<Conn> writer_;
   std::mutex write_mutex_;
   std::vector<std::unique_ptr<Conn>> readers_;
