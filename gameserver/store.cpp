@@ -19,12 +19,14 @@ constexpr int kSchemaVersion = 2;
 // The write-ahead log (see Store::restart_log): passive checkpoints every
 // kCheckpointPause; once the log holds kWalRestartBytes up to kCatchUpPasses
 // more run until one finds at most kHeldFrames new, then one with writes held.
-// A log file that grew beyond kWalFileLimit is cut back to it when the log
-// starts again.
+// Past kWalHardBytes the writer copies it itself (Store::on_commit). A log
+// file that grew beyond kWalFileLimit is cut back to it when the log starts
+// again.
 constexpr auto kCheckpointPause = std::chrono::milliseconds(50);
 constexpr int64_t kWalRestartBytes = 16 * 1024 * 1024;
 constexpr int kCatchUpPasses = 4;
 constexpr int kHeldFrames = 100;
+constexpr int64_t kWalHardBytes = 48 * 1024 * 1024;
 constexpr int64_t kWalFileLimit = 32 * 1024 * 1024;
 
 const char* kSchema = R"sql(
@@ -358,16 +360,23 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
     Stmt ps(w, "PRAGMA page_size");
     int64_t page = ps.step() ? std::max<int64_t>(512, ps.integer(0)) : 4096;
     s->restart_frames_ = static_cast<int>(kWalRestartBytes / page);
+    s->hard_frames_ = static_cast<int>(kWalHardBytes / page);
   }
   s->checkpoint_thread_ = std::thread([p = s.get()] { p->checkpoint_loop(); });
   sqlite3_wal_hook(w.db, &Store::on_commit, s.get());
   return s;
 }
 
-// Runs on the writer after each commit, with the frames now in the log.
-int Store::on_commit(void* store, sqlite3*, const char*, int frames) {
+// Runs on the writer after each commit (writes still held), with the frames
+// now in the log. Past kWalHardBytes the checkpointer has fallen behind (a
+// disk that stalls its syncs): the writer then copies the whole log itself, so
+// that writes wait for a slow disk rather than let the log grow without bound.
+int Store::on_commit(void* store, sqlite3* db, const char* name, int frames) {
   auto* self = static_cast<Store*>(store);
-  if (frames >= self->restart_frames_) self->wake_checkpointer();
+  if (frames >= self->hard_frames_)
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+  else if (frames >= self->restart_frames_)
+    self->wake_checkpointer();
   return SQLITE_OK;
 }
 

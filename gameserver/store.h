@@ -131,6 +131,7 @@ class Store {
   static int on_commit(void* store, sqlite3* db, const char* name, int frames);
   std::unique_ptr<Conn> checkpointer_;
   int restart_frames_ = 0;  // frames of the log that start a catch-up
+  int hard_frames_ = 0;     // frames past which the writer copies the log itself
   std::thread checkpoint_thread_;
   std::mutex checkpoint_mutex_;
   std::condition_variable checkpoint_cv_;
