@@ -19,7 +19,7 @@ constexpr int kSchemaVersion = 2;
 // The write-ahead log (see Store::restart_log): passive checkpoints every
 // kCheckpointPause; once the log holds kWalRestartBytes up to kCatchUpPasses
 // more run until one finds at most kHeldFrames new, then one with writes held.
-// Past kWalHardBytes the writer copies it itself (Store::on_commit). A log
+// Past kWalHardBytes writes wait for that (Store::on_commit). A log
 // file that grew beyond kWalFileLimit is cut back to it when the log starts
 // again.
 constexpr auto kCheckpointPause = std::chrono::milliseconds(50);
@@ -367,17 +367,28 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
   return s;
 }
 
-// Runs on the writer after each commit (writes still held), with the frames
-// now in the log. Past kWalHardBytes the checkpointer has fallen behind (a
-// disk that stalls its syncs): the writer then copies the whole log itself, so
-// that writes wait for a slow disk rather than let the log grow without bound.
-int Store::on_commit(void* store, sqlite3* db, const char* name, int frames) {
+// Runs on the writer after each commit, with the frames now in the log. Past
+// kWalHardBytes the checkpointer has fallen behind (a disk that stalls its
+// syncs for seconds): new writes then wait until it has started the log
+// anew, rather than let the log grow without bound.
+int Store::on_commit(void* store, sqlite3*, const char*, int frames) {
   auto* self = static_cast<Store*>(store);
-  if (frames >= self->hard_frames_)
-    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
-  else if (frames >= self->restart_frames_)
-    self->wake_checkpointer();
+  if (frames >= self->hard_frames_) self->log_full_ = true;
+  if (frames >= self->restart_frames_) self->wake_checkpointer();
   return SQLITE_OK;
+}
+
+void Store::wait_while_log_full() {
+  std::unique_lock lock(full_mutex_);
+  full_cv_.wait(lock, [&] { return !log_full_; });
+}
+
+void Store::log_emptied() {
+  {
+    std::lock_guard lock(full_mutex_);
+    log_full_ = false;
+  }
+  full_cv_.notify_all();
 }
 
 void Store::wake_checkpointer() { checkpoint_cv_.notify_one(); }
@@ -423,8 +434,11 @@ void Store::restart_log(int copied) {
   }
   sync_file(path_);
   sync_file(path_ + "-wal");
-  std::lock_guard hold(write_mutex_);
-  copy_log();
+  {
+    std::lock_guard hold(write_mutex_);
+    copy_log();
+  }
+  log_emptied();
 }
 
 Store::~Store() {
@@ -436,6 +450,7 @@ Store::~Store() {
     checkpoint_cv_.notify_all();
     checkpoint_thread_.join();
   }
+  log_emptied();
   checkpointer_.reset();
   readers_.clear();
   if (writer_) {
@@ -476,6 +491,7 @@ auto Store::read(F&& f) {
 
 template <class F>
 auto Store::write(F&& f) {
+  if (log_full_) wait_while_log_full();
   std::lock_guard lock(write_mutex_);
   Transaction tx(*writer_, true);
   auto result = f(*writer_);

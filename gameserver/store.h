@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -131,7 +132,12 @@ class Store {
   static int on_commit(void* store, sqlite3* db, const char* name, int frames);
   std::unique_ptr<Conn> checkpointer_;
   int restart_frames_ = 0;  // frames of the log that start a catch-up
-  int hard_frames_ = 0;     // frames past which the writer copies the log itself
+  int hard_frames_ = 0;     // frames past which writes wait for the checkpointer
+  std::atomic<bool> log_full_{false};
+  std::mutex full_mutex_;
+  std::condition_variable full_cv_;
+  void wait_while_log_full();
+  void log_emptied();
   std::thread checkpoint_thread_;
   std::mutex checkpoint_mutex_;
   std::condition_variable checkpoint_cv_;
