@@ -34,6 +34,19 @@
 namespace shell {
 namespace {
 
+// This game's salt for the device identifier the platform derives from the
+// machine's id. Changing it gives every player a new identifier, so that the
+// device lookup no longer finds their accounts: it stays as it is.
+constexpr std::string_view kDeviceIdSalt = "fairy-game device identifier 1";
+
+// --device-id when given; none in a headless run, so that no scenario depends
+// on the machine; otherwise the one the platform derives for this game.
+std::string device_id(const platform::LaunchOptions& options) {
+  if (options.device_id) return platform::device_identifier(*options.device_id);
+  if (options.headless) return "";
+  return platform::machine_device_identifier(kDeviceIdSalt);
+}
+
 // Everything the run keeps; let go of in reverse order of need by shutdown().
 struct GameState {
   std::unique_ptr<platform::HttpClient> http;
@@ -116,7 +129,7 @@ platform::GameRoot build_game(platform::Stage& stage, platform::Library& library
   s.ads = st->ads.get();
   s.sounds = st->sounds.get();
   s.quit = &st->quit;
-  s.device_id = platform::device_identifier(options.device_id ? *options.device_id : std::string());
+  s.device_id = device_id(options);
   s.test_nickname = options.game_option(kTestNicknameOption);
   s.trace = trace;
   s.open_url = [](const std::string& url) { platform::open_in_browser(url); };

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "gameserver/http_server.h"
 #include "gameserver/options.h"
 #include "gameserver/passwords.h"
 #include "gameserver/routes.h"
@@ -22,62 +23,37 @@
 
 namespace {
 
-int run(const gameserver::Options& opt) {
-  if (!gameserver::Passwords::init_library()) {
-    std::fprintf(stderr, "fairy-server: libsodium failed to start\n");
-    return 1;
-  }
+gameserver::ConnectionLimits connection_limits(const gameserver::Options& opt) {
+  gameserver::ConnectionLimits l;
+  l.request_time = std::chrono::milliseconds(opt.request_ms);
+  l.idle_time = std::chrono::milliseconds(opt.idle_ms);
+  l.max_requests = static_cast<size_t>(opt.keep_alive_requests);
+  return l;
+}
 
-  std::string error;
-  int hw = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  int readers = std::clamp(opt.threads, 1, std::max(4, hw));
-  auto store = gameserver::Store::open(opt.db, opt.sync_full, readers, error);
-  if (!store) {
-    std::fprintf(stderr, "fairy-server: %s\n", error.c_str());
-    return 1;
-  }
-  gameserver::Passwords passwords(opt.hash, std::max(2, hw / 2));
-  gameserver::Limits limits;
-
-  httplib::Server server;
-  // Our own socket options: SO_REUSEADDR only. (httplib's default sets
-  // SO_REUSEPORT, which would let a second server share a port in use.)
-  std::atomic<int> listen_fd{-1};
-  server.set_socket_options([&](int sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    listen_fd = sock;
-  });
-  server.set_tcp_nodelay(true);
-  server.set_payload_max_length(limits.max_body);
-  server.set_keep_alive_max_count(1000);
-  server.set_keep_alive_timeout(5);
-  server.set_read_timeout(10);
-  server.set_write_timeout(10);
-  int threads = opt.threads;
-  server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  gameserver::install_routes(server, *store, passwords, limits, opt.verbose);
-
+// Takes the port; false after a clear line on stderr. Done before the database
+// is opened, so that a server that cannot listen leaves no file behind.
+bool bind_port(httplib::Server& server, const gameserver::Options& opt, int& port) {
   errno = 0;
-  int port = -1;
+  port = -1;
   if (opt.port == 0) {
     port = server.bind_to_any_port(opt.bind);
   } else if (server.bind_to_port(opt.bind, opt.port)) {
     port = opt.port;
   }
-  if (port < 0) {
-    int e = errno;
-    std::string why = (e == EADDRINUSE || e == EADDRNOTAVAIL || e == EACCES)
-                          ? std::strerror(e)
-                          : "port in use, or address not available";
-    std::fprintf(stderr, "fairy-server: cannot listen on %s:%d: %s\n", opt.bind.c_str(), opt.port,
-                 why.c_str());
-    return 1;
-  }
-  // httplib listens with a backlog of 5, too few for a burst of clients.
-  if (listen_fd >= 0) ::listen(listen_fd, 1024);
+  if (port >= 0) return true;
+  int e = errno;
+  std::string why = (e == EADDRINUSE || e == EADDRNOTAVAIL || e == EACCES)
+                        ? std::strerror(e)
+                        : "port in use, or address not available";
+  std::fprintf(stderr, "fairy-server: cannot listen on %s:%d: %s\n", opt.bind.c_str(), opt.port,
+               why.c_str());
+  return false;
+}
 
-  // SIGINT/SIGTERM are waited for by one thread, which stops the server.
+// Serves until SIGINT or SIGTERM, which one thread waits for and then stops
+// the server. False when the server stopped with an error.
+bool serve(httplib::Server& server) {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
@@ -94,6 +70,48 @@ int run(const gameserver::Options& opt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   });
+  bool ok = server.listen_after_bind();
+  done = true;
+  pthread_kill(waiter.native_handle(), SIGUSR1);
+  waiter.join();
+  return ok;
+}
+
+int run(const gameserver::Options& opt) {
+  if (!gameserver::Passwords::init_library()) {
+    std::fprintf(stderr, "fairy-server: libsodium failed to start\n");
+    return 1;
+  }
+
+  gameserver::HttpServer server(connection_limits(opt));
+  // Our own socket options: SO_REUSEADDR only. (httplib's default sets
+  // SO_REUSEPORT, which would let a second server share a port in use.)
+  std::atomic<int> listen_fd{-1};
+  server.set_socket_options([&](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listen_fd = sock;
+  });
+  int port = -1;
+  if (!bind_port(server, opt, port)) return 1;
+  // httplib listens with a backlog of 5, too few for a burst of clients.
+  if (listen_fd >= 0) ::listen(listen_fd, 1024);
+
+  std::string error;
+  int hw = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int readers = std::clamp(opt.threads, 1, std::max(4, hw));
+  auto store = gameserver::Store::open(opt.db, opt.sync_full, readers, error);
+  if (!store) {
+    std::fprintf(stderr, "fairy-server: %s\n", error.c_str());
+    return 1;
+  }
+  gameserver::Passwords passwords(opt.hash, std::max(2, hw / 2));
+  gameserver::Limits limits;
+
+  server.set_payload_max_length(limits.max_body);
+  int threads = opt.threads;
+  server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  gameserver::install_routes(server, *store, passwords, limits, opt.verbose);
 
   bool ipv6 = opt.bind.find(':') != std::string::npos;
   std::printf("listening on %s%s%s:%d\n", ipv6 ? "[" : "", opt.bind.c_str(), ipv6 ? "]" : "",
@@ -102,10 +120,7 @@ int run(const gameserver::Options& opt) {
   std::fprintf(stderr, "fairy-server: database %s, %d threads, password hash %s\n",
                opt.db.c_str(), opt.threads, gameserver::hash_cost_name(opt.hash));
 
-  bool ok = server.listen_after_bind();
-  done = true;
-  pthread_kill(waiter.native_handle(), SIGUSR1);
-  waiter.join();
+  bool ok = serve(server);
   store.reset();  // checkpoints the WAL
   if (!ok) {
     std::fprintf(stderr, "fairy-server: the server stopped with an error\n");

@@ -14,6 +14,26 @@ bool parse_int(const std::string& text, int lo, int hi, int& out) {
   return true;
 }
 
+// The options that take a whole number in a range.
+struct Count {
+  const char* name;
+  int lo, hi;
+  int Options::*field;
+  const char* what;
+};
+constexpr Count kCounts[] = {
+    {"--threads", 1, 1024, &Options::threads, "thread count"},
+    {"--request-timeout", 1, 600000, &Options::request_ms, "request time-out (ms)"},
+    {"--idle-timeout", 1, 600000, &Options::idle_ms, "idle time-out (ms)"},
+    {"--keep-alive-requests", 1, 100000, &Options::keep_alive_requests, "request count"},
+};
+
+const Count* count_option(const std::string& name) {
+  for (const Count& c : kCounts)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
 }  // namespace
 
 const char* hash_cost_name(HashCost cost) {
@@ -36,7 +56,12 @@ std::string usage_text(const std::string& program) {
          "  --db FILE          SQLite database (created with its schema on first start)\n"
          "  --port N           TCP port, 0 picks a free one (default 8642)\n"
          "  --bind ADDR        address to listen on (default 127.0.0.1)\n"
-         "  --threads N        HTTP worker threads, 1..1024 (default 64)\n"
+         "  --threads N        HTTP worker threads, 1..1024 (default 256)\n"
+         "  --request-timeout MS  time a request may take to arrive, from its first\n"
+         "                     byte, 1..600000 ms (default 5000)\n"
+         "  --idle-timeout MS  time a kept-alive connection may wait for its next\n"
+         "                     request, 1..600000 ms (default 5000)\n"
+         "  --keep-alive-requests N  requests on one connection, 1..100000 (default 100)\n"
          "  --hash-cost C      password hash limits: interactive (default), moderate,\n"
          "                     sensitive, or min (for tests only)\n"
          "  --fast-hash        same as --hash-cost min (tests only: weak hashes)\n"
@@ -104,10 +129,11 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out, st
         return ParseResult::error;
       }
       o.bind = value;
-    } else if (name == "--threads") {
+    } else if (const Count* c = count_option(name)) {
       if (!take_value()) return ParseResult::error;
-      if (!parse_int(value, 1, 1024, o.threads)) {
-        message = "bad thread count '" + value + "': expected 1 to 1024";
+      if (!parse_int(value, c->lo, c->hi, o.*c->field)) {
+        message = std::string("bad ") + c->what + " '" + value + "': expected " +
+                  std::to_string(c->lo) + " to " + std::to_string(c->hi);
         return ParseResult::error;
       }
     } else if (name == "--hash-cost") {

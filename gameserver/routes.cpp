@@ -20,6 +20,9 @@ namespace {
 
 constexpr const char* kAnswerType = "text/plain; charset=windows-1254";
 
+static_assert(Limits{}.max_body == CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH,
+              "the body cap is the HTTP library's own cap for forms");
+
 // Largest values an upload or a registration may carry.
 constexpr int64_t kMaxPuan = 1'000'000'000;
 constexpr int64_t kMaxCan = 99;
@@ -122,9 +125,10 @@ struct Handler {
     return v;
   }
 
-  // May a request from `device` read or write this account? Bound to it, or to none.
-  static bool device_may_use(const Account& a, const std::string& device) {
-    return !a.device || *a.device == device;
+  // May a request from `device` re-read this account? One bound to none, or
+  // the device it is bound to or trusts. (Writes: Store::upload.)
+  static bool device_may_read(const Account& a, const std::string& device) {
+    return !a.device || *a.device == device || a.trusted == device;
   }
 
   // --- the paths; each returns the answer variables (UTF-8) ---
@@ -142,7 +146,7 @@ struct Handler {
     auto dev = device(f);
     if (!nick || !dev) return refused();
     auto acc = store.find_by_nickname(*nick);
-    if (!acc || !device_may_use(*acc, *dev)) return refused();
+    if (!acc || !device_may_read(*acc, *dev)) return refused();
     return account_vars("sonuc", *acc);
   }
 
@@ -202,8 +206,7 @@ struct Handler {
       return refused();
     }
     if (!passwords.verify(acc->pwhash, *pw)) return refused();
-    std::optional<Account> now = bind_device ? store.log_in_device(*nick, acc->pwhash, *dev)
-                                             : store.find_by_nickname(*nick);
+    std::optional<Account> now = store.log_in(*nick, acc->pwhash, *dev, bind_device);
     if (!now) return refused();
     return account_vars("sonuc", *now);
   }

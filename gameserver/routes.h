@@ -13,7 +13,9 @@ class Store;
 class Passwords;
 
 struct Limits {
-  size_t max_body = 16 * 1024;      // bytes of one request body
+  // Bytes of one request body. The HTTP library refuses form bodies over
+  // 8 KiB (413) whatever the server's own limit, so this is that limit too.
+  size_t max_body = 8 * 1024;
   size_t max_nickname_chars = 32;   // characters (not bytes)
   size_t max_password_bytes = 128;  // bytes as sent (windows-1254)
   size_t max_device_bytes = 128;

@@ -1,6 +1,8 @@
 #include "gameserver/store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,13 +13,28 @@ namespace gameserver {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 1: accounts and level_scores. 2: accounts.trusted.
+constexpr int kSchemaVersion = 2;
+
+// The write-ahead log (see Store::restart_log): passive checkpoints every
+// kCheckpointPause; once the log holds kWalRestartBytes up to kCatchUpPasses
+// more run until one finds at most kHeldFrames new, then one with writes held.
+// Past kWalHardBytes writes wait for that (Store::on_commit). A log
+// file that grew beyond kWalFileLimit is cut back to it when the log starts
+// again.
+constexpr auto kCheckpointPause = std::chrono::milliseconds(50);
+constexpr int64_t kWalRestartBytes = 16 * 1024 * 1024;
+constexpr int kCatchUpPasses = 4;
+constexpr int kHeldFrames = 100;
+constexpr int64_t kWalHardBytes = 48 * 1024 * 1024;
+constexpr int64_t kWalFileLimit = 32 * 1024 * 1024;
 
 const char* kSchema = R"sql(
 CREATE TABLE accounts (
   id         INTEGER PRIMARY KEY,
   nickname   TEXT NOT NULL UNIQUE,
   device     TEXT UNIQUE CHECK (device IS NULL OR device <> ''),
+  trusted    TEXT CHECK (trusted IS NULL OR trusted <> ''),
   pwhash     TEXT,
   puan       INTEGER NOT NULL DEFAULT 0 CHECK (puan >= 0),
   can        INTEGER NOT NULL DEFAULT 4,
@@ -35,6 +52,12 @@ CREATE TABLE level_scores (
   at         TEXT NOT NULL,
   PRIMARY KEY (account_id, level)
 ) WITHOUT ROWID;
+)sql";
+
+// From version 1: an account trusted the device it was bound to.
+const char* kUpgradeTo2 = R"sql(
+ALTER TABLE accounts ADD COLUMN trusted TEXT CHECK (trusted IS NULL OR trusted <> '');
+UPDATE accounts SET trusted = device;
 )sql";
 
 class ConstraintError : public StoreError {
@@ -198,6 +221,7 @@ std::optional<Account> load_account(Conn& c, const char* where_sql, std::string_
   a.puan = st.integer(4);
   a.can = st.integer(5);
   a.levels = st.integer(6);
+  if (!st.is_null(7)) a.trusted = st.text(7);
   Stmt ls(c, "SELECT level, score FROM level_scores WHERE account_id = ?1");
   ls.bind(1, a.id);
   while (ls.step()) {
@@ -208,9 +232,27 @@ std::optional<Account> load_account(Conn& c, const char* where_sql, std::string_
 }
 
 constexpr const char* kByNickname =
-    "SELECT id, nickname, device, pwhash, puan, can, levels FROM accounts WHERE nickname = ?1";
+    "SELECT id, nickname, device, pwhash, puan, can, levels, trusted FROM accounts "
+    "WHERE nickname = ?1";
 constexpr const char* kByDevice =
-    "SELECT id, nickname, device, pwhash, puan, can, levels FROM accounts WHERE device = ?1";
+    "SELECT id, nickname, device, pwhash, puan, can, levels, trusted FROM accounts "
+    "WHERE device = ?1";
+
+// May `device` write this account? The device it trusts; a password account
+// that trusts none yet (its registration carries no device) takes the first
+// device that comes. A nickname account registered without a device trusts
+// nothing, and an empty identifier never writes.
+bool may_write(const Account& a, std::string_view device) {
+  if (device.empty()) return false;
+  if (a.trusted) return *a.trusted == device;
+  return a.has_password;
+}
+
+void trust(Conn& c, int64_t id, std::string_view device, const std::string& now) {
+  Stmt up(c, "UPDATE accounts SET trusted = ?1, updated_at = ?2 WHERE id = ?3");
+  up.bind(1, device).bind(2, now).bind(3, id);
+  up.run();
+}
 
 // Stores a result: the level never drops (callers check), the best score and the
 // per-level score only rise.
@@ -234,6 +276,15 @@ void apply_progress(Conn& c, int64_t id, int64_t old_levels, int64_t old_puan, c
   }
 }
 
+// fdatasync of a file of the database; a failure only leaves more to the
+// checkpoint's own sync.
+void sync_file(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fdatasync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 std::string utc_now() {
@@ -248,6 +299,7 @@ std::string utc_now() {
 std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int readers,
                                    std::string& error) {
   std::unique_ptr<Store> s(new Store());
+  s->path_ = path;
   s->writer_ = open_conn(path, true, sync_full, error);
   if (!s->writer_) return nullptr;
   Conn& w = *s->writer_;
@@ -258,7 +310,10 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
       Stmt v(w, "PRAGMA user_version");
       if (v.step()) version = static_cast<int>(v.integer(0));
     }
-    if (version == 0) {
+    if (version == 1) {
+      w.exec(kUpgradeTo2);
+      w.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    } else if (version == 0) {
       int64_t tables = 0;
       {
         Stmt n(w, "SELECT count(*) FROM sqlite_master");
@@ -286,6 +341,8 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
   }
   try {
     w.exec("PRAGMA wal_autocheckpoint=0");  // checkpoint_loop() does it
+    w.exec(("PRAGMA journal_size_limit=" + std::to_string(kWalFileLimit)).c_str());
+    w.exec("PRAGMA cache_size=-32768");  // 32 MB: the upper levels of every index stay in memory
   } catch (const StoreError& e) {
     error = e.what();
     return nullptr;
@@ -299,21 +356,89 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
     s->free_readers_.push_back(r.get());
     s->readers_.push_back(std::move(r));
   }
+  {
+    Stmt ps(w, "PRAGMA page_size");
+    int64_t page = ps.step() ? std::max<int64_t>(512, ps.integer(0)) : 4096;
+    s->restart_frames_ = static_cast<int>(kWalRestartBytes / page);
+    s->hard_frames_ = static_cast<int>(kWalHardBytes / page);
+  }
   s->checkpoint_thread_ = std::thread([p = s.get()] { p->checkpoint_loop(); });
+  sqlite3_wal_hook(w.db, &Store::on_commit, s.get());
   return s;
+}
+
+// Runs on the writer after each commit, with the frames now in the log. Past
+// kWalHardBytes the checkpointer has fallen behind (a disk that stalls its
+// syncs for seconds): new writes then wait until it has started the log
+// anew, rather than let the log grow without bound.
+int Store::on_commit(void* store, sqlite3*, const char*, int frames) {
+  auto* self = static_cast<Store*>(store);
+  if (frames >= self->hard_frames_) self->log_full_ = true;
+  if (frames >= self->restart_frames_) self->wake_checkpointer();
+  return SQLITE_OK;
+}
+
+void Store::wait_while_log_full() {
+  std::unique_lock lock(full_mutex_);
+  full_cv_.wait(lock, [&] { return !log_full_; });
+}
+
+void Store::log_emptied() {
+  {
+    std::lock_guard lock(full_mutex_);
+    log_full_ = false;
+  }
+  full_cv_.notify_all();
+}
+
+void Store::wake_checkpointer() { checkpoint_cv_.notify_one(); }
+
+// One passive checkpoint: it copies what it can of the log into the database
+// without waiting for readers or the writer. Returns the frames in the log
+// and the frames copied so far.
+std::pair<int, int> Store::copy_log() {
+  int frames = 0, copied = 0;
+  sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames,
+                            &copied);
+  return {frames, copied};
 }
 
 void Store::checkpoint_loop() {
   std::unique_lock lock(checkpoint_mutex_);
   while (!stopping_) {
-    checkpoint_cv_.wait_for(lock, std::chrono::milliseconds(250));
+    checkpoint_cv_.wait_for(lock, kCheckpointPause);
     if (stopping_) break;
     lock.unlock();
-    // PASSIVE: copies what it can without waiting for readers or the writer.
-    sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                              nullptr);
+    auto [frames, copied] = copy_log();
+    if (frames >= restart_frames_) restart_log(copied);
     lock.lock();
   }
+}
+
+// Under a steady stream of writes a passive checkpoint never reaches the end
+// of the log, and SQLite starts the log again from its beginning only once a
+// checkpoint did: alone, they let it grow without bound. So more passes run
+// until one finds little new, and then a last one with writes held, which has
+// only those few frames to copy, and the next write starts the log anew.
+// A pass that does not reach the log's end leaves the database unsynced; the
+// one that does syncs it, with everything copied since the last such pass.
+// That sync, and the log's, are done here first with writes still flowing, so
+// that the held pass syncs only its own few pages. (Each sync still waits for
+// the disk to flush, so the catch-up comes only once the log is long.)
+void Store::restart_log(int copied) {
+  int news = kHeldFrames + 1;
+  for (int i = 0; i < kCatchUpPasses && news > kHeldFrames; ++i) {
+    auto [frames, now_copied] = copy_log();
+    news = frames - copied;
+    copied = now_copied;
+  }
+  sync_file(path_);
+  sync_file(path_ + "-wal");
+  {
+    std::lock_guard hold(write_mutex_);
+    copy_log();
+  }
+  log_emptied();
 }
 
 Store::~Store() {
@@ -325,6 +450,7 @@ Store::~Store() {
     checkpoint_cv_.notify_all();
     checkpoint_thread_.join();
   }
+  log_emptied();
   checkpointer_.reset();
   readers_.clear();
   if (writer_) {
@@ -365,6 +491,7 @@ auto Store::read(F&& f) {
 
 template <class F>
 auto Store::write(F&& f) {
+  if (log_full_) wait_while_log_full();
   std::lock_guard lock(write_mutex_);
   Transaction tx(*writer_, true);
   auto result = f(*writer_);
@@ -417,9 +544,9 @@ Outcome Store::create_account(const NewAccount& a) {
       int64_t id = 0;
       {
         Stmt ins(c,
-                 "INSERT INTO accounts (nickname, device, pwhash, puan, can, levels, best, "
-                 "best_at, created_at, updated_at) VALUES (?1, ?2, ?3, 0, 4, 0, 0, NULL, ?4, ?4) "
-                 "RETURNING id");
+                 "INSERT INTO accounts (nickname, device, trusted, pwhash, puan, can, levels, "
+                 "best, best_at, created_at, updated_at) "
+                 "VALUES (?1, ?2, ?2, ?3, 0, 4, 0, 0, NULL, ?4, ?4) RETURNING id");
         ins.bind(1, a.nickname);
         if (a.device.empty()) ins.bind_null(2); else ins.bind(2, a.device);
         if (a.pwhash.empty()) ins.bind_null(3); else ins.bind(3, a.pwhash);
@@ -439,21 +566,25 @@ Outcome Store::create_account(const NewAccount& a) {
 Outcome Store::upload(std::string_view nickname, std::string_view device, const Progress& p) {
   return write([&](Conn& c) {
     auto acc = load_account(c, kByNickname, nickname);
-    if (!acc) return Outcome::refused;
-    if (acc->device && *acc->device != device) return Outcome::refused;
-    if (p.levels < acc->levels) return Outcome::refused;
-    apply_progress(c, acc->id, acc->levels, acc->puan, p, utc_now());
+    if (!acc || !may_write(*acc, device) || p.levels < acc->levels) return Outcome::refused;
+    std::string now = utc_now();
+    if (!acc->trusted) trust(c, acc->id, device, now);
+    apply_progress(c, acc->id, acc->levels, acc->puan, p, now);
     return Outcome::ok;
   });
 }
 
-std::optional<Account> Store::log_in_device(std::string_view nickname,
-                                            std::string_view verified_hash,
-                                            std::string_view device) {
+std::optional<Account> Store::log_in(std::string_view nickname, std::string_view verified_hash,
+                                     std::string_view device, bool bind_device) {
   return write([&](Conn& c) -> std::optional<Account> {
     auto acc = load_account(c, kByNickname, nickname);
     if (!acc || !acc->has_password || acc->pwhash != verified_hash) return std::nullopt;
-    if (!device.empty() && acc->device != std::optional<std::string>(std::string(device))) {
+    if (device.empty()) return acc;
+    if (acc->trusted != std::optional<std::string>(std::string(device))) {
+      trust(c, acc->id, device, utc_now());
+      acc->trusted = std::string(device);
+    }
+    if (bind_device && acc->device != std::optional<std::string>(std::string(device))) {
       auto holder = load_account(c, kByDevice, device);
       if (!holder) {  // the device is free: it now belongs to this account
         Stmt up(c, "UPDATE accounts SET device = ?1, updated_at = ?2 WHERE id = ?3");

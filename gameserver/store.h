@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
+
+struct sqlite3;
 
 namespace gameserver {
 
@@ -37,7 +41,8 @@ struct Progress {
 struct Account {
   int64_t id = 0;
   std::string nickname;
-  std::optional<std::string> device;  // bound device identifier, if any
+  std::optional<std::string> device;   // bound device identifier (the device lookup finds it)
+  std::optional<std::string> trusted;  // the one device whose uploads the account takes
   bool has_password = false;
   std::string pwhash;                 // crypto_pwhash_str string, empty when none
   int64_t puan = 0;
@@ -84,16 +89,20 @@ class Store {
   // taken: the nickname exists. refused: the device is bound to another account.
   Outcome create_account(const NewAccount& account);
 
-  // Score upload. refused: no such nickname, the account is bound to another
-  // device, or `p.levels` is below the stored level.
+  // Score upload. Taken only from the device the account trusts; a password
+  // account that trusts none yet trusts the first device that uploads to it.
+  // refused: no such nickname, an empty or untrusted device, or `p.levels`
+  // below the stored level.
   Outcome upload(std::string_view nickname, std::string_view device, const Progress& p);
 
-  // Log-in with the device after the password was verified against
-  // `verified_hash`: refused when the account is gone or its hash changed
-  // meanwhile. Otherwise binds `device` to the account when the device is not
-  // bound to another account, and returns the account as it now stands.
-  std::optional<Account> log_in_device(std::string_view nickname, std::string_view verified_hash,
-                                       std::string_view device);
+  // Log-in after the password was verified against `verified_hash`: nullopt
+  // when the account is gone or its hash changed meanwhile. Otherwise the
+  // account trusts `device` from now on (unless it is empty); with
+  // `bind_device` the device lookup also finds the account from `device`,
+  // when the device is not bound to another account. Returns the account as
+  // it now stands.
+  std::optional<Account> log_in(std::string_view nickname, std::string_view verified_hash,
+                                std::string_view device, bool bind_device);
 
   struct Conn;
 
@@ -105,6 +114,7 @@ class Store {
   template <class F> auto read(F&& f);
   template <class F> auto write(F&& f);
 
+  std::string path_;
   std::unique_ptr<Conn> writer_;
   std::mutex write_mutex_;
   std::vector<std::unique_ptr<Conn>> readers_;
@@ -112,10 +122,22 @@ class Store {
   std::mutex pool_mutex_;
   std::condition_variable pool_cv_;
 
-  // Checkpoints (and their fsyncs) run on a thread of their own, so that no
-  // request waits for one while it holds the write lock.
+  // Checkpoints (and their fsyncs) run on a thread of their own, so that a
+  // request waits for one only in the short catch-up that lets the log start
+  // again from its beginning (see checkpoint_loop).
   void checkpoint_loop();
+  void wake_checkpointer();
+  std::pair<int, int> copy_log();
+  void restart_log(int copied);
+  static int on_commit(void* store, sqlite3* db, const char* name, int frames);
   std::unique_ptr<Conn> checkpointer_;
+  int restart_frames_ = 0;  // frames of the log that start a catch-up
+  int hard_frames_ = 0;     // frames past which writes wait for the checkpointer
+  std::atomic<bool> log_full_{false};
+  std::mutex full_mutex_;
+  std::condition_variable full_cv_;
+  void wait_while_log_full();
+  void log_emptied();
   std::thread checkpoint_thread_;
   std::mutex checkpoint_mutex_;
   std::condition_variable checkpoint_cv_;

@@ -116,7 +116,7 @@ std::string launch_usage(const std::string& program, const LaunchSpec& spec) {
          "  --headless             no window and no sound; run --script on the virtual clock\n"
          "  --script FILE          the scenario to run (see docs/scenarios.md)\n"
          "  --server URL           the game server's base address (default " + spec.server_url + ")\n"
-         "  --device-id ID         the device identifier (default: none)\n"
+         "  --device-id ID         the device identifier (default: this game's hash of the machine id; none headless)\n"
          "  --ads fill|nofill|noshow  advert behaviour (default fill)\n"
          "  --consent required|given  user consent (default given)\n"
          "  --seed N               seed of the random source\n"

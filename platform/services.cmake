@@ -3,6 +3,7 @@
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 find_package(pugixml REQUIRED)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+pkg_check_modules(DEVICE_SODIUM REQUIRED IMPORTED_TARGET libsodium)  # the device identifier's hash
 
 add_library(fairy_services STATIC
   ${CMAKE_CURRENT_LIST_DIR}/http.cpp
@@ -18,4 +19,5 @@ add_library(fairy_services STATIC
   ${CMAKE_CURRENT_LIST_DIR}/page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/webview.cpp
 )
-target_link_libraries(fairy_services PUBLIC fairy_core PkgConfig::CURL pugixml::pugixml PkgConfig::LIBXML2 Threads::Threads)
+target_link_libraries(fairy_services PUBLIC fairy_core PkgConfig::CURL pugixml::pugixml PkgConfig::LIBXML2 Threads::Threads
+  PRIVATE PkgConfig::DEVICE_SODIUM)

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -266,21 +270,114 @@ TEST_F(GameServer, UploadRules) {
   EXPECT_EQ(a["l1"], "100");
   EXPECT_EQ(a["l3"], "300");
 
-  // Unknown nickname, another device, no device: refused.
+  // Unknown nickname: refused.
   EXPECT_EQ(upload("yok", "dev-o", 5, 400)["sonuc"], "0");
-  EXPECT_EQ(upload("oyuncu", "dev-x", 5, 400)["sonuc"], "0");
-  EXPECT_EQ(upload("oyuncu", "", 5, 400)["sonuc"], "0");
   // A lower level is refused and changes nothing.
   EXPECT_EQ(upload("oyuncu", "dev-o", 3, 999)["sonuc"], "0");
   a = reread("oyuncu", "dev-o");
   EXPECT_EQ(a["levels"], "4");
   EXPECT_EQ(a["puan"], "300");
+}
 
-  // An account bound to no device takes uploads from any device.
-  ASSERT_EQ(reg_password("serbest", "pw")["sonuc"], "1");
-  EXPECT_EQ(upload("serbest", "", 2, 10)["sonuc"], "1");
-  EXPECT_EQ(upload("serbest", "dev-z", 3, 20)["sonuc"], "1");
-  EXPECT_EQ(cagir("serbest")["levels"], "3");
+// Nicknames are public (the scoreboard shows them), so an upload must come
+// from the device the account trusts: the one it was registered from, the last
+// one that logged in with its password, or, for a password account registered
+// without a device, the first device that logs in or uploads. Steps run in
+// order; a refused one must leave the account as it was.
+TEST_F(GameServer, UploadIsTakenOnlyFromTheTrustedDevice) {
+  ASSERT_EQ(reg_device("cihazli", "dev-a")["sonuc"], "1");
+  ASSERT_EQ(reg_device("cihazsiz", "")["sonuc"], "1");
+  ASSERT_EQ(reg_password_result("tally", "pw", 50, 3, 2)["sonuc"], "1");
+  ASSERT_EQ(reg_password("girisli", "pw")["sonuc"], "1");
+  ASSERT_EQ(reg_password("bosgiris", "pw")["sonuc"], "1");
+
+  enum class Do { upload, login, login_device };
+  struct Step {
+    const char* what;
+    Do action;
+    std::string nick, device;
+    bool accepted;
+  };
+  const Step steps[] = {
+      {"registered device", Do::upload, "cihazli", "dev-a", true},
+      {"another device", Do::upload, "cihazli", "dev-b", false},
+      {"empty device id", Do::upload, "cihazli", "", false},
+      {"registered with an empty id: empty id", Do::upload, "cihazsiz", "", false},
+      {"registered with an empty id: any device", Do::upload, "cihazsiz", "dev-x", false},
+      {"no device yet: empty id", Do::upload, "tally", "", false},
+      {"no device yet: first device uploads", Do::upload, "tally", "dev-t", true},
+      {"then another device", Do::upload, "tally", "dev-u", false},
+      {"that device logs in", Do::login, "tally", "dev-u", true},
+      {"the logged-in device", Do::upload, "tally", "dev-u", true},
+      {"the device before the log-in", Do::upload, "tally", "dev-t", false},
+      {"no device yet: first device logs in", Do::login_device, "girisli", "dev-g", true},
+      {"then another device", Do::upload, "girisli", "dev-h", false},
+      {"the logged-in device", Do::upload, "girisli", "dev-g", true},
+      {"log-in with an empty id", Do::login, "bosgiris", "", true},
+      {"still trusts no device: empty id", Do::upload, "bosgiris", "", false},
+      {"first device uploads", Do::upload, "bosgiris", "dev-z", true},
+      {"log-in on a device bound to another account", Do::login_device, "tally", "dev-a", true},
+      {"that device", Do::upload, "tally", "dev-a", true},
+      {"the other account keeps it", Do::upload, "cihazli", "dev-a", true},
+  };
+  std::map<std::string, int> level;  // each accepted upload raises the level by one
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what + (" (" + s.nick + ", '" + s.device + "')"));
+    if (s.action != Do::upload) {
+      Answer a = s.action == Do::login ? login(s.nick, "pw", s.device)
+                                       : login_device(s.nick, "pw", s.device);
+      EXPECT_EQ(a["sonuc"], "1");
+      continue;
+    }
+    Answer before = cagir(s.nick);
+    int next = std::max(level[s.nick], 2) + 1;
+    EXPECT_EQ(upload(s.nick, s.device, next, 100 * next)["sonuc"], s.accepted ? "1" : "0");
+    if (s.accepted) level[s.nick] = next;
+    Answer after = cagir(s.nick);
+    EXPECT_EQ(after["levels"], s.accepted ? std::to_string(next) : before["levels"]);
+    EXPECT_EQ(after["puan"], s.accepted ? std::to_string(100 * next) : before["puan"]);
+  }
+  EXPECT_EQ(lookup("dev-a")["kulad"], "cihazli");  // trust is not the device lookup's binding
+  EXPECT_EQ(lookup("dev-t")["unicgelen"], "0");    // an upload binds nothing
+}
+
+// A database of the first schema, which knew no trusted device: each account
+// trusts the device it is bound to, and a password account bound to none waits
+// for its first device.
+TEST_F(GameServer, DatabaseOfTheFirstSchemaKeepsItsAccountsAndTrust) {
+  ASSERT_EQ(server_.stop(), 0);
+  std::filesystem::remove(db_);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(db_.c_str(), &db), SQLITE_OK);
+  const char* v1 = R"sql(
+    CREATE TABLE accounts (
+      id INTEGER PRIMARY KEY, nickname TEXT NOT NULL UNIQUE,
+      device TEXT UNIQUE CHECK (device IS NULL OR device <> ''), pwhash TEXT,
+      puan INTEGER NOT NULL DEFAULT 0 CHECK (puan >= 0), can INTEGER NOT NULL DEFAULT 4,
+      levels INTEGER NOT NULL DEFAULT 0, best INTEGER NOT NULL DEFAULT 0, best_at TEXT,
+      created_at TEXT NOT NULL, updated_at TEXT NOT NULL);
+    CREATE INDEX accounts_board ON accounts (best DESC, best_at, id) WHERE best > 0;
+    CREATE TABLE level_scores (
+      account_id INTEGER NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+      level INTEGER NOT NULL CHECK (level BETWEEN 1 AND 8), score INTEGER NOT NULL,
+      at TEXT NOT NULL, PRIMARY KEY (account_id, level)) WITHOUT ROWID;
+    INSERT INTO accounts (nickname, device, pwhash, puan, levels, created_at, updated_at)
+      VALUES ('eski', 'dev-eski', NULL, 40, 2, 'x', 'x'),
+             ('parolali', NULL, '$argon2id$not-a-real-hash', 0, 0, 'x', 'x');
+    PRAGMA user_version = 1;
+  )sql";
+  ASSERT_EQ(sqlite3_exec(db, v1, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  start();
+
+  EXPECT_EQ(lookup("dev-eski")["puan"], "40");
+  EXPECT_EQ(upload("eski", "dev-other", 3, 50)["sonuc"], "0");
+  EXPECT_EQ(upload("eski", "dev-eski", 3, 50)["sonuc"], "1");
+  EXPECT_EQ(upload("parolali", "dev-p", 2, 10)["sonuc"], "1");
+  EXPECT_EQ(upload("parolali", "dev-q", 3, 20)["sonuc"], "0");
+  restart(SIGTERM);  // opens the upgraded file as it is
+  EXPECT_EQ(upload("parolali", "dev-p", 3, 20)["sonuc"], "1");
+  EXPECT_EQ(cagir("eski")["levels"], "3");
 }
 
 TEST_F(GameServer, UploadWithBadFieldsIsRefused) {
@@ -388,7 +485,7 @@ TEST_F(GameServer, PasswordRegistrationWithResultAndRereadByNickname) {
 
 TEST_F(GameServer, PasswordLogIn) {
   ASSERT_EQ(reg_password_result("giren", "dogru", 200, 3, 2)["sonuc"], "1");
-  ASSERT_EQ(upload("giren", "", 3, 260, 1)["sonuc"], "1");
+  ASSERT_EQ(upload("giren", "dev-ilk", 3, 260, 1)["sonuc"], "1");
   Answer a = login("giren", "dogru", "");
   EXPECT_EQ(a["sonuc"], "1");
   EXPECT_EQ(a["puan"], "260");
@@ -673,6 +770,96 @@ TEST_F(GameServer, MalformedRequestsGetAFailureCodeAndNeverACrash) {
   EXPECT_EQ(lookup("dev-h")["unicgelen"], "1");
 }
 
+TEST_F(GameServer, BodyCapIsTheDocumentedOne) {
+  constexpr size_t kCap = 8192;  // docs/gameserver.md
+  auto form_of_size = [](const std::string& nick, size_t size) {
+    std::string body = "kuladi=" + nick + "&unicid=dev-" + nick + "&pad=";
+    return body + std::string(size - body.size(), 'p');
+  };
+  Answer at_cap = post_raw("/lumokayitun.asp", form_of_size("tam", kCap));
+  EXPECT_EQ(at_cap.status, 200);
+  EXPECT_EQ(at_cap["sonuc"], "1");
+  Answer over = post_raw("/lumokayitun.asp", form_of_size("fazla", kCap + 1));
+  EXPECT_EQ(over.status, 413);
+  EXPECT_EQ(lookup("dev-tam")["kulad"], "tam");
+  EXPECT_EQ(lookup("dev-fazla")["unicgelen"], "0");
+}
+
+// A TCP connection to the server that sends what it is given, as slowly as it likes.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) close();
+  }
+  ~RawConnection() { close(); }
+  bool send_byte(char c) { return fd_ >= 0 && ::send(fd_, &c, 1, MSG_NOSIGNAL) == 1; }
+  // True when the server has closed the connection (whatever it sent before).
+  bool closed_by_server(std::chrono::milliseconds within) {
+    auto until = std::chrono::steady_clock::now() + within;
+    char buf[512];
+    while (fd_ >= 0 && std::chrono::steady_clock::now() < until) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) return true;
+    }
+    return false;
+  }
+
+ private:
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd_;
+};
+
+// Clients that trickle a request, or open a connection and say nothing, are
+// cut off at the time limits, and meanwhile a normal request is still answered
+// although they outnumber the workers.
+TEST_F(GameServer, SlowClientsAreCutOffAndOthersAreServed) {
+  ASSERT_EQ(server_.stop(), 0);
+  start({"--fast-hash", "--threads", "4", "--request-timeout", "300", "--idle-timeout", "300",
+         "--keep-alive-requests", "3"});
+  const std::string head = "POST /lumokayitun.asp HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  constexpr int kTricklers = 6;
+  std::atomic<int> cut_off{0};
+  std::vector<std::thread> tricklers;
+  for (int i = 0; i < kTricklers; ++i) {
+    tricklers.emplace_back([&] {
+      RawConnection c(server_.port());
+      // One byte every 50 ms: each arrives well within any per-read time-out.
+      for (char ch : head) {
+        if (!c.send_byte(ch) || c.closed_by_server(std::chrono::milliseconds(50))) {
+          ++cut_off;
+          return;
+        }
+      }
+    });
+  }
+  std::vector<std::unique_ptr<RawConnection>> silent;
+  for (int i = 0; i < 4; ++i) silent.push_back(std::make_unique<RawConnection>(server_.port()));
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(reg_device("sabirsiz", "dev-s")["sonuc"], "1");
+  for (auto& c : silent) EXPECT_TRUE(c->closed_by_server(std::chrono::seconds(10)));
+  for (auto& t : tricklers) t.join();
+  EXPECT_EQ(cut_off.load(), kTricklers);
+
+  // A kept-alive connection answers three requests, the last with "close".
+  httplib::Client cli("127.0.0.1", server_.port());
+  cli.set_keep_alive(true);
+  for (int i = 1; i <= 3; ++i) {
+    auto r = cli.Post("/lumounic.asp", "unicid=dev-s", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r) << i;
+    EXPECT_EQ(r->get_header_value("Connection"), i == 3 ? "close" : "") << i;
+  }
+}
+
 // ---------- persistence ----------
 
 TEST_F(GameServer, RestartKeepsEveryAccount) {
@@ -715,7 +902,8 @@ TEST_F(GameServer, RestartKeepsEveryAccount) {
 TEST_F(GameServer, ConcurrentUploadsLoseNothing) {
   constexpr int kClients = 32;
   constexpr int kRounds = 25;
-  // One device account per client, and one account without a device that all share.
+  // One device account per client, and one password account that all upload to:
+  // the first device to reach it is the one it trusts.
   for (int c = 0; c < kClients; ++c)
     ASSERT_EQ(reg_device("c" + std::to_string(c), "dev-c" + std::to_string(c))["sonuc"], "1");
   ASSERT_EQ(reg_password("shared", "pw")["sonuc"], "1");
@@ -847,6 +1035,9 @@ TEST_F(ServerStartup, PortInUse) {
   EXPECT_NE(r.err.find("cannot listen on 127.0.0.1:" + std::to_string(first.port())),
             std::string::npos)
       << r.err;
+  // The port is taken before the database is made: no file is left behind.
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/two.db"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/two.db-wal"));
   EXPECT_EQ(first.stop(), 0);
 }
 

@@ -59,6 +59,31 @@ TEST(Device, IdentifierIsEmptyOrGiven) {
   EXPECT_EQ(platform::device_identifier(std::string(129, 'x')), "");
 }
 
+// The id derived from a machine id file: the same on every call, 32 hex
+// digits, never the machine id itself, another for another salt, and none
+// without a file or with a file that holds no machine id.
+TEST(Device, MachineIdentifierIsStableSaltedAndEmptyWithoutAMachineId) {
+  char tmpl[] = "/tmp/device-test-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl, file = dir + "/machine-id", bad = dir + "/bad-id";
+  const std::string machine = "0123456789abcdef0123456789abcdef";
+  std::ofstream(file) << machine << "\n";
+  std::ofstream(bad) << "uninitialized\n";
+
+  std::string id = platform::machine_device_identifier("game-a", file);
+  EXPECT_EQ(id.size(), 32u);
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+  EXPECT_EQ(platform::machine_device_identifier("game-a", file), id);
+  EXPECT_NE(id, machine);
+  EXPECT_NE(platform::machine_device_identifier("game-b", file), id);
+  EXPECT_EQ(platform::machine_device_identifier("game-a", dir + "/none"), "");
+  EXPECT_EQ(platform::machine_device_identifier("game-a", bad), "");
+
+  std::remove(file.c_str());
+  std::remove(bad.c_str());
+  rmdir(tmpl);
+}
+
 TEST(Quit, ListenersMayCancel) {
   platform::Quit quit;
   EXPECT_TRUE(quit.request_quit());  // nobody listens
