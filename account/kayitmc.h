@@ -1,3 +1,4 @@
+// Holds class McKayit.
 // `kayitmc` (class `mckayit_33`): page 1 offers logging in or a new user;
 // page 2 is the form of the choice. Shown on the saved-games scene, so that a
 // returning player enters the account with nickname and password and goes on

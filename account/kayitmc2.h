@@ -1,3 +1,4 @@
+// Holds class McKayit2.
 // `kayitmc2` (class `mckayit2_45`): page 1 waits for the server and passes on
 // by itself to page 2, a log-in form by nickname and password.
 #pragma once

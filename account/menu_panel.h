@@ -1,3 +1,4 @@
+// Holds class KayitEkrani2.
 // `unickayit` (class `kayitekrani2_46`): the main screen's account panel. A
 // player without an account registers this device under a nickname; the root's
 // `kayittamam` then welcomes them and shows the badge.

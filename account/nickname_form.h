@@ -1,3 +1,4 @@
+// Holds class KayitEkrani.
 // `kayitekrani_146`: the level-1 tally's nickname form. It registers this
 // device under a nickname together with the level-1 result, then re-reads
 // the account by nickname and device.

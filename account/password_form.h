@@ -1,3 +1,4 @@
+// Holds class Level1KayitMc.
 // `level1kayitmc_145`: the level-1 tally's password form. It registers a
 // nickname with a password together with the level-1 result, so the account
 // can be entered again from any device, then re-reads it by nickname.

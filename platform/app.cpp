@@ -14,12 +14,8 @@
 #include "platform/stage.h"
 #include "platform/stop_signals.h"
 
-#ifdef FAIRY_HAVE_RENDER
 #include "platform/render.h"
-#endif
-#ifdef FAIRY_HAVE_WINDOW
 #include "platform/window.h"
-#endif
 
 namespace platform {
 namespace {
@@ -81,9 +77,7 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
   library.load_dir(opts.assets + "/symbols");
   // A broken symbol file stops the game before it starts; the fault is already on stderr.
   if (library.faults() > 0) return 1;
-#ifdef FAIRY_HAVE_RENDER
   set_asset_dir(opts.assets);
-#endif
 
   if (!hooks.build) {
     std::fprintf(stderr, "%s: the game gave no way to build its root\n", program.c_str());
@@ -109,7 +103,6 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
       status = 128 + sig;
     }
   } else {
-#ifdef FAIRY_HAVE_WINDOW
     Window window;
     WindowOptions wo;
     if (!hooks.title.empty()) wo.title = hooks.title;
@@ -122,9 +115,6 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
       window.run(stage);
       g_end_live = nullptr;
     }
-#else
-    std::puts("no window yet");
-#endif
   }
   // Handlers and timers of the game end with the run, before the stage goes.
   game.root->dispose();

@@ -19,5 +19,4 @@ add_library(fairy_app STATIC
 target_link_libraries(fairy_app PUBLIC fairy_library)
 target_compile_definitions(fairy_app PRIVATE FAIRY_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
 target_link_libraries(fairy_app PUBLIC fairy_render fairy_window fairy_sound fairy_services)
-target_compile_definitions(fairy_app PRIVATE FAIRY_HAVE_RENDER=1 FAIRY_HAVE_WINDOW=1)
 

@@ -16,9 +16,7 @@
 #include "platform/text.h"
 #include "platform/var.h"
 
-#ifdef FAIRY_HAVE_RENDER
 #include "platform/render.h"
-#endif
 
 namespace platform {
 namespace {
@@ -498,12 +496,8 @@ class Runner {
       case Cmd::Until: return until(c);
       case Cmd::Print: out_ << show(value(c.value)) << std::endl; break;  // seen at once by a watcher
       case Cmd::Shot: {
-#ifdef FAIRY_HAVE_RENDER
         std::string why;
         if (!write_png(s, c.text, &why)) throw ScriptError{"shot " + c.text + ": " + why};
-#else
-        throw ScriptError{"shot: this build has no renderer"};
-#endif
         break;
       }
       case Cmd::Repeat:

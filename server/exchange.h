@@ -68,7 +68,7 @@ class Exchange {
   std::string baseUrl() const;
   std::string url(const std::string& path) const;
 
-  // ---- one sender per row ----
+  // ---- one sender per path ----
   // Device lookup. `no_answer` runs, with the failure's words, when the
   // exchange fails without an answer.
   using NoAnswer = std::function<void(const std::string& why)>;

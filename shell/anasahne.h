@@ -134,7 +134,7 @@ class Anasahne : public platform::MovieClip {
   void sckay();
   void kayittamam();
   void dilbelirle();
-  void bannershow() {}
+  void bannershow() {}  // the log-in panel's close calls it; nothing to do here
   void fonsess1();
 
   // ---- shared helpers ----
@@ -148,8 +148,8 @@ class Anasahne : public platform::MovieClip {
   bool testMode() const;
   void trace(const std::string& line) const;
 
-  // The parts of the game around the shell fill these in; each is a no-op
-  // until its part stands. Scene 2's entry calls them in this order:
+  // The parts of the game around the shell fill these in when they are
+  // installed (an empty one does nothing). Scene 2's entry calls them in this order:
   // veriyenile, (adverts, badge text), musicButtons, tickerRequest, dilbelirle,
   // connectMainButtons, then mapLayout when `mapac` is 1.
   struct Hooks {

@@ -1,3 +1,4 @@
+// Holds class MesajBanner.
 // The message banner (class `mesajanamc_39`): one text over the screen, either
 // timed (played from frame 2, it shows for the frames up to 120 and hides
 // itself) or static (held on frame 1 until hidden or played again). A clip of

@@ -1,3 +1,4 @@
+// Holds class SayfaMc.
 // The help pages (scene 12): six pages per language, `sayfa1mc` (Turkish) and
 // `sayfa2mc` (English), turned with `oksag` (next) and `oksol` (previous),
 // zoomed with `buyut` and `kucult`, and left with `evlevel5` (home).

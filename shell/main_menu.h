@@ -1,3 +1,4 @@
+// Holds class AnaMenu.
 // The menu panel `anamenu` (class `anamenu_10`) of the main screen: a close
 // button `cik` and the Turkish and English twin of every button (new game,
 // continue, log in, scores, help, saved games, quit, log out). Only the

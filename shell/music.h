@@ -1,3 +1,4 @@
+// Holds class MusicHak.
 // The background tune `fonmuzigi` and its buttons.
 //
 // The tune is off when the game starts. The player switches it on and off with

@@ -1,3 +1,4 @@
+// Holds class KayitliOyun.
 // Scene 3, saved games: its title by language and its way back to the main screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Holds class AnimasyonFilm.
 // The story (scene 15): the animation `anime` that tells how the fairy sets
 // out, under the overlay `sesveok` with the music pair and the skip button
 // `exitanime`.

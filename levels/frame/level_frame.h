@@ -125,9 +125,9 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   shell::Anasahne& root_;
 
   // ---- hooks: the level's own actors at each step (all empty here) ----
-  virtual void layout() {}          // entry, step 6
-  virtual void makeTimers() {}      // entry, step 9: gameTimer(...) and the level's sounds
-  virtual void actorsAtStart() {}   // start, step 2
+  virtual void layout() {}          // when the scene shows: the level's own places
+  virtual void makeTimers() {}      // when the scene shows: gameTimer(...) and the level's sounds
+  virtual void actorsAtStart() {}   // the start button: the level's actors in place
   virtual void actorsAtContinue() {}
   virtual void actorsAtRestart() {}  // restart in place
   virtual void actorsAtHit() {}      // the fairy falls, the hazards move out of reach

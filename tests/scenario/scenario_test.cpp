@@ -194,16 +194,12 @@ TEST(Scenario, ShotWritesAPng) {
   Game g;
   auto path = std::filesystem::temp_directory_path() / ("fairy_shot_" + std::to_string(::getpid()) + ".png");
   ScenarioResult r = g.run("shot " + path.string());
-#ifdef FAIRY_HAVE_RENDER
   ASSERT_EQ(r.status, 0) << g.err;
   std::ifstream in(path, std::ios::binary);
   char magic[8] = {};
   in.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   std::filesystem::remove(path);
-#else
-  EXPECT_EQ(r.status, 2);
-#endif
 }
 
 TEST(Scenario, MissingFileIsAScriptError) {
