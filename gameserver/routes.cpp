@@ -133,7 +133,7 @@ struct Handler {
 
   // --- the paths; each returns the answer variables (UTF-8) ---
 
-  // Row 1 (only unicid): device lookup. Row 2 / 2a (kuladi and unicid): re-read.
+  // lumounic.asp: with only unicid the device lookup; with kuladi and unicid the re-read.
   platform::FormVars unic(const Fields& f) {
     if (!f.has("kuladi")) {
       auto dev = device(f);
@@ -150,7 +150,7 @@ struct Handler {
     return account_vars("sonuc", *acc);
   }
 
-  // Row 3: score upload.
+  // lumoskorun.asp: score upload.
   platform::FormVars upload(const Fields& f) {
     auto nick = nickname(f, "kulad");
     auto dev = device(f);
@@ -159,14 +159,14 @@ struct Handler {
     return code(store.upload(*nick, *dev, *p), false);
   }
 
-  // Rows 4 and 5 (lumokayitun.asp), row 6 (lumokayitun2.asp, knows "taken").
+  // lumokayitun.asp, and lumokayitun2.asp (which also answers "taken").
   platform::FormVars register_device(const Fields& f, bool with_taken) {
     auto nick = nickname(f, "kuladi");
     auto dev = device(f);
     if (!nick || !dev) return refused();
     NewAccount a{*nick, *dev, "", std::nullopt};
     if (with_taken) {
-      if (any_progress_field(f)) return refused();  // row 6 carries no result
+      if (any_progress_field(f)) return refused();  // lumokayitun2.asp carries no result
     } else if (any_progress_field(f)) {
       a.progress = progress(f);
       if (!a.progress) return refused();  // a result, but not a whole one
@@ -174,7 +174,7 @@ struct Handler {
     return code(store.create_account(a), with_taken);
   }
 
-  // Row 8 (lumokayit.asp) and row 10 (lumokayit2.asp, with the level-1 result).
+  // lumokayit.asp, and lumokayit2.asp (with the level-1 result).
   platform::FormVars register_password(const Fields& f, bool with_result) {
     auto nick = nickname(f, "kuladi");
     auto pw = password(f);
@@ -194,7 +194,7 @@ struct Handler {
     return code(store.create_account(a), true);
   }
 
-  // Row 7 (lumogirisun.asp, binds the device) and row 9 (lumogiris.asp).
+  // lumogirisun.asp (binds the device) and lumogiris.asp.
   platform::FormVars log_in(const Fields& f, bool bind_device) {
     auto nick = nickname(f, "kuladi");
     auto pw = password(f);
@@ -211,7 +211,7 @@ struct Handler {
     return account_vars("sonuc", *now);
   }
 
-  // Row 11 (lumogiris.asp?cagir=1): re-read by nickname.
+  // lumogiris.asp?cagir=1: re-read by nickname.
   platform::FormVars reread(const Fields& f) {
     auto nick = nickname(f, "kuladi");
     if (!nick) return refused();
@@ -291,7 +291,7 @@ void install_routes(httplib::Server& server, Store& store, Passwords& passwords,
     return x.log_in(f, true);
   }));
 
-  // Row 12: the row count, equal to the rows of lumoboard.xml.
+  // lumobord.asp: the row count, equal to the rows of lumoboard.xml.
   server.Get("/lumobord.asp", [h](const httplib::Request& req, httplib::Response& res) {
     no_store(res);
     try {
@@ -303,7 +303,7 @@ void install_routes(httplib::Server& server, Store& store, Passwords& passwords,
       res.set_content("sonuc=0", kAnswerType);
     }
   });
-  // Row 13: the ten best scores.
+  // lumoboard.xml: the ten best scores.
   server.Get("/lumoboard.xml", [h](const httplib::Request& req, httplib::Response& res) {
     no_store(res);
     try {
@@ -314,7 +314,7 @@ void install_routes(httplib::Server& server, Store& store, Passwords& passwords,
       res.status = 500;
     }
   });
-  // Row 14: the full list as a plain page.
+  // lumopuan.asp: the full list as a plain page.
   server.Get("/lumopuan.asp", [h](const httplib::Request& req, httplib::Response& res) {
     no_store(res);
     try {

@@ -214,7 +214,7 @@ class GameServer : public ::testing::Test {
   ServerProcess server_;
 };
 
-// ---------- row 1: device lookup ----------
+// ---------- device lookup ----------
 
 TEST_F(GameServer, DeviceLookupFindsTheBoundAccountOnly) {
   EXPECT_EQ(lookup("dev-1")["unicgelen"], "0");
@@ -235,7 +235,7 @@ TEST_F(GameServer, DeviceLookupWithEmptyOrMissingIdentifierFindsNothing) {
   EXPECT_EQ(post_raw("/lumounic.asp", "unicid")["unicgelen"], "0");
 }
 
-// ---------- rows 2 and 2a: account re-read ----------
+// ---------- account re-read ----------
 
 TEST_F(GameServer, RereadAnswersTheAccountToItsDevice) {
   ASSERT_EQ(reg_device_result("veli", "dev-v", 55, 4, 2)["sonuc"], "1");
@@ -256,7 +256,7 @@ TEST_F(GameServer, RereadAnswersTheAccountToItsDevice) {
   EXPECT_EQ(reread("parolali", "any")["sonuc"], "1");
 }
 
-// ---------- row 3: score upload ----------
+// ---------- score upload ----------
 
 TEST_F(GameServer, UploadRules) {
   ASSERT_EQ(reg_device("oyuncu", "dev-o")["sonuc"], "1");
@@ -400,7 +400,7 @@ TEST_F(GameServer, UploadWithBadFieldsIsRefused) {
   EXPECT_EQ(up("2", "10", "1"), "1");
 }
 
-// ---------- rows 4 and 5: lumokayitun.asp ----------
+// ---------- lumokayitun.asp ----------
 
 TEST_F(GameServer, RegistrationByNicknameWithoutResult) {
   Answer a = reg_device("yeni", "dev-y");
@@ -438,7 +438,7 @@ TEST_F(GameServer, RegistrationByNicknameWithLevelOneResult) {
   EXPECT_EQ(reg_device_result("birinci", "dev-c", 85, 3, 2)["sonuc"], "0");  // taken
 }
 
-// ---------- row 6: lumokayitun2.asp ----------
+// ---------- lumokayitun2.asp ----------
 
 TEST_F(GameServer, RegistrationByNicknameWithTakenCode) {
   EXPECT_EQ(reg_device2("kayit2", "dev-k")["sonuc"], "1");
@@ -449,7 +449,7 @@ TEST_F(GameServer, RegistrationByNicknameWithTakenCode) {
   EXPECT_EQ(post("/lumokayitun2.asp", {{"kuladi", "eksik"}})["sonuc"], "0");
 }
 
-// ---------- rows 8 and 10: password registration ----------
+// ---------- password registration ----------
 
 TEST_F(GameServer, PasswordRegistration) {
   EXPECT_EQ(reg_password("sifreli", "gizli")["sonuc"], "1");
@@ -468,7 +468,7 @@ TEST_F(GameServer, PasswordRegistrationWithResultAndRereadByNickname) {
   EXPECT_EQ(post("/lumokayit2.asp", {{"kuladi", "noresult"}, {"sifre", "pw"}})["sonuc"], "0");
   EXPECT_EQ(reg_password_result("badresult", "pw", 1, 1, 12)["sonuc"], "0");
 
-  Answer c = cagir("tally");  // row 11
+  Answer c = cagir("tally");  // the re-read by nickname
   EXPECT_EQ(c["sonuc"], "1");
   EXPECT_EQ(c["puan"], "140");
   EXPECT_EQ(c["levels"], "2");
@@ -481,7 +481,7 @@ TEST_F(GameServer, PasswordRegistrationWithResultAndRereadByNickname) {
   EXPECT_EQ(post("/lumogiris.asp", {{"kuladi", "tally"}, {"cagir", "1"}})["sonuc"], "0");
 }
 
-// ---------- rows 7 and 9: log-in ----------
+// ---------- log-in ----------
 
 TEST_F(GameServer, PasswordLogIn) {
   ASSERT_EQ(reg_password_result("giren", "dogru", 200, 3, 2)["sonuc"], "1");
@@ -534,7 +534,7 @@ TEST_F(GameServer, LogInWithDeviceBindsTheDevice) {
   EXPECT_EQ(lookup("dev-new")["kulad"], "telefon");
 }
 
-// ---------- rows 12 to 14: scoreboards ----------
+// ---------- scoreboards ----------
 
 TEST_F(GameServer, EmptyScoreboard) {
   Answer c = decode(get("/lumobord.asp"));
