@@ -5,6 +5,7 @@
 #include "account/menu_panel.h"
 #include "account/nickname_form.h"
 #include "account/password_form.h"
+#include "shell/anasahne.h"
 #include "platform/library.h"
 
 namespace {

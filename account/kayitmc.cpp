@@ -1,4 +1,5 @@
 #include "account/kayitmc.h"
+#include "shell/anasahne.h"
 
 namespace account {
 

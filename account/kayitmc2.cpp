@@ -1,4 +1,5 @@
 #include "account/kayitmc2.h"
+#include "shell/anasahne.h"
 
 namespace account {
 

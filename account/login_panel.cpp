@@ -1,4 +1,5 @@
 #include "account/login_panel.h"
+#include "shell/anasahne.h"
 
 #include <cmath>
 

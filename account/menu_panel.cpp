@@ -1,6 +1,7 @@
 #include "account/menu_panel.h"
 
 #include "server/exchange.h"
+#include "shell/anasahne.h"
 
 namespace account {
 

@@ -10,7 +10,7 @@
 
 #include "account/account_form.h"
 #include "platform/clip.h"
-#include "shell/anasahne.h"
+#include "shell/scripted.h"
 #include "shell/language_form.h"
 
 namespace account {

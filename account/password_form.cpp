@@ -1,4 +1,5 @@
 #include "account/password_form.h"
+#include "shell/anasahne.h"
 
 namespace account {
 

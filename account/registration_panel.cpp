@@ -1,4 +1,5 @@
 #include "account/registration_panel.h"
+#include "shell/anasahne.h"
 
 namespace account {
 

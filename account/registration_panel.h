@@ -15,7 +15,7 @@
 #include "account/account_form.h"
 #include "platform/clip.h"
 #include "server/exchange.h"
-#include "shell/anasahne.h"
+#include "shell/scripted.h"
 
 namespace account {
 

@@ -14,6 +14,7 @@
 #include "results/like_clip.h"
 #include "results/rating.h"
 #include "results/sound_object.h"
+#include "shell/anasahne.h"
 
 namespace results {
 

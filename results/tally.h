@@ -20,7 +20,7 @@
 #include "levels/frame/tally.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
-#include "shell/anasahne.h"
+#include "shell/scripted.h"
 
 namespace results {
 

@@ -27,6 +27,7 @@
 #include "platform/sound.h"
 #include "platform/var.h"
 #include "shell/scene_table.h"
+#include "shell/scripted.h"
 #include "shell/services.h"
 
 namespace platform {
@@ -221,13 +222,6 @@ class Anasahne : public platform::MovieClip {
   bool reported_unreachable_ = false;  // the monitor has said "no connection" once
   int lookups_sent_ = 0;  // a pause ends in a lookup only if none went out meanwhile
   bool interstitial_wired_ = false;
-};
-
-// Game clips run their set-up when their scene shows them.
-class Scripted {
- public:
-  virtual ~Scripted() = default;
-  virtual void setup() = 0;
 };
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include "levels/dragon/dragon_clips.h"
 #include "levels/dragon/level8.h"
 #include "shell/music.h"
+#include "shell/anasahne.h"
 
 namespace levels::dragon {
 

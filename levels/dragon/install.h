@@ -3,6 +3,6 @@
 #pragma once
 
 #include "platform/library.h"
-#include "shell/anasahne.h"
+#include "shell/scripted.h"
 
 void install_dragon(platform::Library& library, shell::Anasahne& root);

@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "platform/var.h"
+#include "shell/anasahne.h"
 
 namespace levels::dragon {
 namespace {

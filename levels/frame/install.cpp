@@ -4,6 +4,7 @@
 #include "levels/frame/panels.h"
 #include "levels/frame/tally.h"
 #include "platform/library.h"
+#include "shell/anasahne.h"
 
 void install_level_frame(platform::Library& library, shell::Anasahne& root) {
   levels::register_panels(library, root);

@@ -31,7 +31,7 @@
 #include "platform/clip.h"
 #include "platform/find.h"
 #include "platform/timer.h"
-#include "shell/anasahne.h"
+#include "shell/scripted.h"
 
 namespace levels {
 
@@ -131,11 +131,11 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   virtual void actorsAtContinue() {}
   virtual void actorsAtRestart() {}  // restart in place
   virtual void actorsAtHit() {}      // the fairy falls, the hazards move out of reach
-  virtual void actorsAtPause(bool paused) { (void)paused; }
+  virtual void actorsAtPause(bool /*paused*/) {}
   virtual void actorsAtTimeLimit() {}
   virtual void actorsAtExit() {}     // an exit button was pressed
   virtual void actorsAtWalkFrame() {}  // every frame of the end walk
-  virtual void actorsAtWalkLeg(int leg) { (void)leg; }  // a stretch of the walk is done
+  virtual void actorsAtWalkLeg(int /*leg*/) {}  // a stretch of the walk is done
   // States beside sceneRunning in which the clock may tick (level 8's own).
   virtual bool clockRunsIn(SceneState s) const { return s == SceneState::sceneRunning; }
   // The state the start button leads to (level 8 waits for its begin button).

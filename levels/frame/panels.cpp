@@ -7,6 +7,7 @@
 #include "platform/find.h"
 #include "platform/library.h"
 #include "platform/stage.h"
+#include "shell/anasahne.h"
 
 namespace levels {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "platform/adverts.h"
 #include "platform/clip.h"
-#include "shell/anasahne.h"
+#include "shell/scripted.h"
 
 namespace platform {
 class Library;

@@ -7,6 +7,7 @@
 #include "platform/library.h"
 #include "platform/text.h"
 #include "platform/var.h"
+#include "shell/anasahne.h"
 
 namespace levels::numbers {
 

@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "platform/clip.h"
-#include "shell/anasahne.h"
+#include "shell/scripted.h"
+
+namespace platform {
+class Library;
+}
 
 namespace levels::numbers {
 

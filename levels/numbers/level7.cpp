@@ -3,6 +3,7 @@
 #include "platform/stage.h"
 #include "platform/text.h"
 #include "platform/var.h"
+#include "shell/anasahne.h"
 
 namespace levels::numbers {
 namespace {

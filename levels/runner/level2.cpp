@@ -9,6 +9,7 @@
 #include "platform/stage.h"
 #include "platform/text.h"
 #include "platform/var.h"
+#include "shell/anasahne.h"
 
 namespace levels::runner {
 namespace {

@@ -1,6 +1,7 @@
 #include "levels/runner/stone_hint.h"
 
 #include "platform/find.h"
+#include "shell/anasahne.h"
 
 namespace levels::runner {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/clip.h"
-#include "shell/anasahne.h"
+#include "shell/scripted.h"
 
 namespace levels::runner {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/random.h"
+#include "shell/anasahne.h"
 
 namespace levels::stonefall {
 namespace {

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "platform/clip.h"
-#include "shell/anasahne.h"
+#include "shell/scripted.h"
 
 namespace levels::stonefall {
 

@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "platform/var.h"
+#include "shell/anasahne.h"
 
 namespace levels::stonefall {
 namespace {

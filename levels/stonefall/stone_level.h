@@ -91,7 +91,7 @@ class StoneLevel : public LevelFrame {
   void actorsAtTimeLimit() override;
   void actorsAtWalkFrame() override;
   // A stone left the play: level 4 clears its sideways step (0: every stone).
-  virtual void stoneOut(int stone) { (void)stone; }
+  virtual void stoneOut(int /*stone*/) {}
 
  private:
   void wireControls();
