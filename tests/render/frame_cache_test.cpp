@@ -156,6 +156,64 @@ TEST(RenderBitmapCache, ManyTransformsOfOneArtDrawAsUncached) {
   EXPECT_GT(warm.cache_sizes().bitmap_bytes, 0u);
 }
 
+// A backdrop of opaque pixels as large as the stage (a sky) under a
+// see-through layer that moves every frame (an ice path): what lies under the
+// backdrop is not drawn and the backdrop is copied, so each frame must still
+// be what a cold renderer draws, also where the backdrop does not reach, at
+// a fade, or at a scale whose pixels do not line up with the stage.
+TEST(RenderBitmapCache, OpaqueBackdropUnderAMovingLayer) {
+  struct Case {
+    const char* what;
+    std::function<void(Sprite& backdrop, int frame)> step;
+  } cases[] = {
+      {"still", [](Sprite&, int) {}},
+      {"moves under a pixel", [](Sprite& b, int f) { b.x = -0.3 * f; }},
+      {"leaves part of the stage", [](Sprite& b, int f) { b.x = 12.0 * f; }},
+      {"fades", [](Sprite& b, int f) { b.alpha = f % 2 ? 0.6 : 1; }},
+      {"hides", [](Sprite& b, int f) { b.visible = f % 2 == 0; }},
+  };
+  for (const Case& c : cases)
+    for (double scale : {1.0, 1.5, 1.37}) {
+      SCOPED_TRACE(std::string(c.what) + " at scale " + std::to_string(scale));
+      Stage stage(200, 120);
+      auto under = make<Sprite>();
+      under->art = star_art();
+      under->x = 60;
+      under->y = 50;
+      auto backdrop = make<Sprite>();
+      auto sky = std::make_shared<Graphics>();
+      Shape bg = box_shape(Rect::of(0, 0, 200, 120), 0);
+      bg.fill.kind = Paint::Kind::Linear;
+      bg.fill.p1 = {0, 120};
+      bg.fill.stops = {{0, Color::rgb(0x2a1b5e)}, {1, Color::rgb(0xffb08a)}};
+      sky->shapes.push_back(bg);
+      Shape cloud = box_shape(Rect::of(30, 20, 60, 20), 0);
+      cloud.kind = Shape::Kind::Ellipse;
+      cloud.fill = Paint::solid(Color{255, 255, 255, 0xb0});
+      sky->shapes.push_back(cloud);
+      backdrop->art = sky;
+      auto ice = make<Sprite>();
+      auto glass = std::make_shared<Graphics>();
+      Shape pane = box_shape(Rect::of(10, 0, 180, 120), 0);
+      pane.fill = Paint::solid(Color{216, 242, 255, 0x70});
+      glass->shapes.push_back(pane);
+      glass->shapes.push_back(star_art()->shapes[0]);
+      ice->art = glass;
+      for (auto& o : std::vector<DisplayPtr>{under, backdrop, ice}) stage.top()->addChild(o);
+      Renderer r;
+      Screen screen(stage, scale);
+      screen.draw(r, stage);
+      for (int frame = 1; frame <= 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        c.step(*backdrop, frame);
+        ice->y = 8.0 * frame - 20;
+        EXPECT_TRUE(screen.update(r, stage));
+        EXPECT_EQ(differing(screen.pixels(), fresh(stage, scale)), 0u);
+        EXPECT_EQ(differing(pixels(r, stage, scale), fresh(stage, scale)), 0u);
+      }
+    }
+}
+
 // A small stage with one of each thing a frame shows: boxes, a clip whose
 // frames have their own art, a keyframed child, and a text field.
 struct DirtyStage {
