@@ -33,6 +33,11 @@ constexpr uint64_t kKeepDraws = 600;
 // tween that goes on and on cannot fill the budget alone.
 constexpr double kMaxBitmapPixels = 2048.0 * 1280.0;
 constexpr size_t kBitmapsPerArt = 32;
+// Bigger art is kept as square tiles of this many pixels a side, only those
+// that come into view being made; art reaching past kMaxDevicePixels from
+// its origin is drawn as vectors.
+constexpr int kTilePixels = 512;
+constexpr double kMaxDevicePixels = 1 << 20;
 // The linear part of a bitmap's transform is rounded to this grid (far below a
 // pixel even across the largest bitmap), so that the products of scales and
 // rotations down the tree, and tweens, give the same transform again.
@@ -209,6 +214,7 @@ struct Bitmap {
   int x = 0, y = 0;  // top-left relative to the art's origin, device pixels
   uint64_t used = 0;
   PixelBox opaque;  // a box of the bitmap every pixel of which is opaque; may be empty
+  bool tile = false;  // one tile of art too big for one bitmap
   size_t bytes() const {
     return size_t(cairo_image_surface_get_stride(pixels.get())) * size_t(cairo_image_surface_get_height(pixels.get()));
   }
@@ -490,15 +496,10 @@ struct Renderer::Impl {
     }
   }
 
-  // The art's bitmap for the linear part of m, made when missing; null when
-  // the art is too big (or unbounded) to keep as pixels. m's linear part is
-  // rounded first (see snap_linear), so the bitmap is the art at exactly m.
-  Bitmap* bitmap_for(const Graphics& g, ArtEntry& e, const cairo_matrix_t& m) {
-    if (!e.bounds.valid) return nullptr;
-    if (Bitmap* kept = find_bitmap(e, m)) {
-      kept->used = draws;
-      return kept;
-    }
+  // The device pixels the art covers under the linear part of m, relative to
+  // its origin; false when that cannot be told or is not a sane size.
+  static bool device_box(const ArtEntry& e, const cairo_matrix_t& m, PixelBox& box) {
+    if (!e.bounds.valid) return false;
     Rect r = grown(e.bounds, 2);  // strokes' hairlines and antialiasing
     double xs[4], ys[4];
     double cx[4] = {r.x, r.right(), r.x, r.right()}, cy[4] = {r.y, r.y, r.bottom(), r.bottom()};
@@ -508,17 +509,47 @@ struct Renderer::Impl {
     }
     double x0 = std::floor(*std::min_element(xs, xs + 4)), x1 = std::ceil(*std::max_element(xs, xs + 4));
     double y0 = std::floor(*std::min_element(ys, ys + 4)), y1 = std::ceil(*std::max_element(ys, ys + 4));
-    double w = x1 - x0, h = y1 - y0;
-    if (!(w >= 1 && h >= 1 && w * h <= kMaxBitmapPixels) || !std::isfinite(x0) || !std::isfinite(y0)) return nullptr;
+    for (double v : {x0, x1, y0, y1})
+      if (!(std::abs(v) < kMaxDevicePixels)) return false;
+    box = {int(x0), int(y0), int(x1), int(y1)};
+    return !box.empty();
+  }
 
-    Bitmap b{m.xx, m.yx, m.xy, m.yy, nullptr, int(x0), int(y0), draws, {}};
-    b.pixels.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h)));
+  // The art's bitmap for the linear part of m, made when missing; null when
+  // the art is too big (or unbounded) to keep as one bitmap. m's linear part is
+  // rounded first (see snap_linear), so the bitmap is the art at exactly m.
+  Bitmap* bitmap_for(const Graphics& g, ArtEntry& e, const cairo_matrix_t& m) {
+    if (Bitmap* kept = find_bitmap(e, m, nullptr)) {
+      kept->used = draws;
+      return kept;
+    }
+    PixelBox box;
+    if (!device_box(e, m, box) || double(box.x1 - box.x0) * double(box.y1 - box.y0) > kMaxBitmapPixels) return nullptr;
+    return make_bitmap(g, e, m, box, false);
+  }
+
+  // The tile of big art at m whose top-left is (x, y) relative to the art's
+  // origin, made when missing; clipped to the art's own box.
+  Bitmap* tile_for(const Graphics& g, ArtEntry& e, const cairo_matrix_t& m, const PixelBox& whole, int x, int y) {
+    PixelBox at{x, y, 0, 0};
+    if (Bitmap* kept = find_bitmap(e, m, &at)) {
+      kept->used = draws;
+      return kept;
+    }
+    PixelBox box{x, y, std::min(x + kTilePixels, whole.x1), std::min(y + kTilePixels, whole.y1)};
+    return make_bitmap(g, e, m, box, true);
+  }
+
+  // Draws the art at m into a new bitmap of the device box and keeps it.
+  Bitmap* make_bitmap(const Graphics& g, ArtEntry& e, const cairo_matrix_t& m, const PixelBox& box, bool tile) {
+    Bitmap b{m.xx, m.yx, m.xy, m.yy, nullptr, box.x0, box.y0, draws, {}, tile};
+    b.pixels.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.x1 - box.x0, box.y1 - box.y0));
     if (cairo_surface_status(b.pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     {
       Owned<cairo_t> bc(cairo_create(b.pixels.get()));
       cairo_matrix_t at = m;
-      at.x0 = -x0;
-      at.y0 = -y0;
+      at.x0 = -box.x0;
+      at.y0 = -box.y0;
       cairo_set_matrix(bc.get(), &at);
       cairo_set_line_join(bc.get(), CAIRO_LINE_JOIN_ROUND);
       cairo_set_line_cap(bc.get(), CAIRO_LINE_CAP_ROUND);
@@ -536,13 +567,37 @@ struct Renderer::Impl {
       e.bitmaps.push_back(std::move(b));
     }
     if (bitmap_bytes > kBitmapBudgetBytes) trim_bitmaps();
-    return find_bitmap(e, m);  // the trim may have moved it
+    PixelBox at{box.x0, box.y0, 0, 0};
+    return find_bitmap(e, m, tile ? &at : nullptr);  // the trim may have moved it
   }
 
-  static Bitmap* find_bitmap(ArtEntry& e, const cairo_matrix_t& m) {
+  // The whole bitmap for m (tile null), or the tile at tile's top-left.
+  static Bitmap* find_bitmap(ArtEntry& e, const cairo_matrix_t& m, const PixelBox* tile) {
     for (Bitmap& b : e.bitmaps)
-      if (b.a == m.xx && b.b == m.yx && b.c == m.xy && b.d == m.yy) return &b;
+      if (b.a == m.xx && b.b == m.yx && b.c == m.xy && b.d == m.yy && b.tile == (tile != nullptr) &&
+          (!tile || (b.x == tile->x0 && b.y == tile->y0)))
+        return &b;
     return nullptr;
+  }
+
+  // Art too big for one bitmap is kept as tiles of whole pixels, each made
+  // when it first comes into the clip; false when the art cannot be tiled.
+  bool draw_tiles(cairo_t* cr, const Graphics& g, ArtEntry& e, const cairo_matrix_t& m, int ox, int oy,
+                  double alpha) {
+    PixelBox whole;
+    if (!device_box(e, m, whole)) return false;
+    double x1, y1, x2, y2;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
+    // The part of the art in the clip, relative to the art's origin.
+    int vx0 = std::max(whole.x0, int(std::floor(x1)) - ox), vx1 = std::min(whole.x1, int(std::ceil(x2)) - ox);
+    int vy0 = std::max(whole.y0, int(std::floor(y1)) - oy), vy1 = std::min(whole.y1, int(std::ceil(y2)) - oy);
+    for (int ty = whole.y0 + (vy0 - whole.y0) / kTilePixels * kTilePixels; ty < vy1; ty += kTilePixels)
+      for (int tx = whole.x0 + (vx0 - whole.x0) / kTilePixels * kTilePixels; tx < vx1; tx += kTilePixels)
+        if (Bitmap* t = tile_for(g, e, m, whole, tx, ty)) blit(cr, *t, ox + t->x, oy + t->y, alpha);
+    return true;
   }
 
   // Frees the least recently used bitmaps of every art until a quarter of the
@@ -586,6 +641,7 @@ struct Renderer::Impl {
       blit(cr, *b, int(ox) + b->x, int(oy) + b->y, alpha);
       return;
     }
+    if (std::abs(ox) < 1e6 && std::abs(oy) < 1e6 && draw_tiles(cr, *g, e, m, int(ox), int(oy), alpha)) return;
     draw_shapes(cr, *g, e, alpha);
   }
 
@@ -640,7 +696,7 @@ struct Renderer::Impl {
     snap_linear(m);
     double ox = std::round(m.x0), oy = std::round(m.y0);
     if (!(std::abs(ox) < 1e6 && std::abs(oy) < 1e6)) return false;
-    const Bitmap* b = find_bitmap(it->second, m);
+    const Bitmap* b = find_bitmap(it->second, m, nullptr);
     return b && !b->opaque.empty() && b->opaque.moved(int(ox) + b->x, int(oy) + b->y).contains(clip);
   }
 

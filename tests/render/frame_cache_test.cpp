@@ -82,6 +82,16 @@ size_t differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
   return n;
 }
 
+// The largest difference of one colour channel between two pictures.
+int largest_difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size()) return 255;
+  int most = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    for (int shift : {0, 8, 16})
+      most = std::max(most, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+  return most;
+}
+
 // A star: a curved path with a gradient and a stroke, so a wrong transform shows.
 GraphicsPtr star_art() {
   auto g = std::make_shared<Graphics>();
@@ -212,6 +222,54 @@ TEST(RenderBitmapCache, OpaqueBackdropUnderAMovingLayer) {
         EXPECT_EQ(differing(pixels(r, stage, scale), fresh(stage, scale)), 0u);
       }
     }
+}
+
+// A road from x0 to x1: a ground and a stone every 300 units from x 0.
+GraphicsPtr road_art(double x0, double x1) {
+  auto art = std::make_shared<Graphics>();
+  Shape ground = box_shape(Rect::of(x0, 60, x1 - x0, 800), 0);
+  ground.fill.kind = Paint::Kind::Linear;
+  ground.fill.p0 = {0, 60};
+  ground.fill.p1 = {0, 120};
+  ground.fill.stops = {{0, Color::rgb(0x5f8f4a)}, {1, Color::rgb(0x24361f, 0.5)}};
+  art->shapes.push_back(ground);
+  for (int i = 0; i < 12; ++i) {
+    if (300.0 * i < x0 - 40 || 300.0 * i > x1 + 40) continue;
+    Shape stone = star_art()->shapes[0];
+    for (PathOp& op : stone.path)
+      for (Point* q : {&op.p1, &op.p2, &op.p3}) *q = {q->x + 300.0 * i, q->y + 80};
+    art->shapes.push_back(stone);
+  }
+  return art;
+}
+
+// Art far bigger than the stage (a level's whole road) moving across it: only
+// the tiles in view are kept, and each frame is what a cold renderer draws,
+// and (but for rounding) what it draws of the part of the road in view, small
+// enough to be one bitmap.
+TEST(RenderBitmapCache, BigArtIsKeptAsTilesInView) {
+  for (double scale : {1.0, 1.5}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    Stage stage(200, 120), view(200, 120);
+    auto road = make<Sprite>(), part = make<Sprite>();
+    road->art = road_art(-300, 3700);
+    view.top()->addChild(part);
+    stage.top()->addChild(road);
+    Renderer r;
+    Screen screen(stage, scale);
+    screen.draw(r, stage);
+    for (int frame = 1; frame <= 6; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      road->x = part->x = -97.3 * frame;
+      part->art = road_art(-road->x - 60, -road->x + 260);
+      EXPECT_TRUE(screen.update(r, stage));
+      EXPECT_EQ(differing(screen.pixels(), fresh(stage, scale)), 0u);
+      // Gradients may round one step apart in bitmaps at other origins.
+      EXPECT_LE(largest_difference(screen.pixels(), fresh(view, scale)), 1);
+    }
+    EXPECT_GT(r.cache_sizes().bitmap_bytes, 0u);
+    EXPECT_LT(r.cache_sizes().bitmap_bytes, size_t(4000 * 860 * 4));
+  }
 }
 
 // A small stage with one of each thing a frame shows: boxes, a clip whose
