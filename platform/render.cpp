@@ -33,6 +33,11 @@ constexpr uint64_t kKeepDraws = 600;
 // tween that goes on and on cannot fill the budget alone.
 constexpr double kMaxBitmapPixels = 2048.0 * 1280.0;
 constexpr size_t kBitmapsPerArt = 32;
+// Bigger art is kept as square tiles of this many pixels a side, only those
+// that come into view being made; art reaching past kMaxDevicePixels from
+// its origin is drawn as vectors.
+constexpr int kTilePixels = 512;
+constexpr double kMaxDevicePixels = 1 << 20;
 // The linear part of a bitmap's transform is rounded to this grid (far below a
 // pixel even across the largest bitmap), so that the products of scales and
 // rotations down the tree, and tweens, give the same transform again.
@@ -148,6 +153,53 @@ bool finite_rect(const Rect& r) {
 
 Rect grown(const Rect& r, double by) { return Rect::of(r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by); }
 
+// A box of whole device pixels, [x0, x1) x [y0, y1).
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+  bool contains(const PixelBox& o) const { return x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1; }
+  PixelBox moved(int dx, int dy) const { return {x0 + dx, y0 + dy, x1 + dx, y1 + dy}; }
+};
+
+// The box of the surface's opaque pixels when every pixel in it is opaque
+// (a sky, a backdrop); empty otherwise.
+PixelBox opaque_box(cairo_surface_t* s) {
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  int stride = cairo_image_surface_get_stride(s);
+  auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride)); };
+  auto opaque = [](uint32_t px) { return (px >> 24) == 0xff; };
+  PixelBox box{w, h, 0, 0};
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* r = row(y);
+    for (int x = 0; x < w; ++x)
+      if (opaque(r[x])) {
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+      }
+  }
+  if (box.empty()) return {};
+  for (int y = box.y0; y < box.y1; ++y)
+    if (!std::all_of(row(y) + box.x0, row(y) + box.x1, opaque)) return {};
+  return box;
+}
+
+// The clip of cr as one box of whole device pixels; false when it is not one.
+bool pixel_clip(cairo_t* cr, PixelBox& box) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+  cairo_restore(cr);
+  bool one = list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1;
+  if (one) {
+    const cairo_rectangle_t& r = list->rectangles[0];
+    one = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+          r.height == std::floor(r.height) && std::abs(r.x) < 1e6 && std::abs(r.y) < 1e6;
+    if (one) box = {int(r.x), int(r.y), int(r.x + r.width), int(r.y + r.height)};
+  }
+  cairo_rectangle_list_destroy(list);
+  return one;
+}
+
 struct CachedShape {
   Owned<cairo_path_t> path;  // null: nothing to fill or stroke
   Owned<cairo_pattern_t> fill, stroke;  // gradients at full opacity
@@ -161,6 +213,8 @@ struct Bitmap {
   Owned<cairo_surface_t> pixels;
   int x = 0, y = 0;  // top-left relative to the art's origin, device pixels
   uint64_t used = 0;
+  PixelBox opaque;  // a box of the bitmap every pixel of which is opaque; may be empty
+  bool tile = false;  // one tile of art too big for one bitmap
   size_t bytes() const {
     return size_t(cairo_image_surface_get_stride(pixels.get())) * size_t(cairo_image_surface_get_height(pixels.get()));
   }
@@ -277,6 +331,11 @@ struct Renderer::Impl {
   uint64_t draws = 0;
   size_t bitmap_bytes = 0;
   const TextField* focus = nullptr;
+  // While drawing: the clip as whole device pixels (when it is such a box),
+  // and the object that covers it (content before it is not drawn).
+  bool clip_is_pixels = false;
+  PixelBox clip;
+  const DisplayObject* cover = nullptr;
   // The last drawing as it saw the stage; its art is held so that no new art
   // can come at the address of art it saw.
   std::vector<Seen> drawn, seeing;
@@ -437,15 +496,10 @@ struct Renderer::Impl {
     }
   }
 
-  // The art's bitmap for the linear part of m, made when missing; null when
-  // the art is too big (or unbounded) to keep as pixels. m's linear part is
-  // rounded first (see snap_linear), so the bitmap is the art at exactly m.
-  Bitmap* bitmap_for(const Graphics& g, ArtEntry& e, const cairo_matrix_t& m) {
-    if (!e.bounds.valid) return nullptr;
-    if (Bitmap* kept = find_bitmap(e, m)) {
-      kept->used = draws;
-      return kept;
-    }
+  // The device pixels the art covers under the linear part of m, relative to
+  // its origin; false when that cannot be told or is not a sane size.
+  static bool device_box(const ArtEntry& e, const cairo_matrix_t& m, PixelBox& box) {
+    if (!e.bounds.valid) return false;
     Rect r = grown(e.bounds, 2);  // strokes' hairlines and antialiasing
     double xs[4], ys[4];
     double cx[4] = {r.x, r.right(), r.x, r.right()}, cy[4] = {r.y, r.y, r.bottom(), r.bottom()};
@@ -455,23 +509,54 @@ struct Renderer::Impl {
     }
     double x0 = std::floor(*std::min_element(xs, xs + 4)), x1 = std::ceil(*std::max_element(xs, xs + 4));
     double y0 = std::floor(*std::min_element(ys, ys + 4)), y1 = std::ceil(*std::max_element(ys, ys + 4));
-    double w = x1 - x0, h = y1 - y0;
-    if (!(w >= 1 && h >= 1 && w * h <= kMaxBitmapPixels) || !std::isfinite(x0) || !std::isfinite(y0)) return nullptr;
+    for (double v : {x0, x1, y0, y1})
+      if (!(std::abs(v) < kMaxDevicePixels)) return false;
+    box = {int(x0), int(y0), int(x1), int(y1)};
+    return !box.empty();
+  }
 
-    Bitmap b{m.xx, m.yx, m.xy, m.yy, nullptr, int(x0), int(y0), draws};
-    b.pixels.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h)));
+  // The art's bitmap for the linear part of m, made when missing; null when
+  // the art is too big (or unbounded) to keep as one bitmap. m's linear part is
+  // rounded first (see snap_linear), so the bitmap is the art at exactly m.
+  Bitmap* bitmap_for(const Graphics& g, ArtEntry& e, const cairo_matrix_t& m) {
+    if (Bitmap* kept = find_bitmap(e, m, nullptr)) {
+      kept->used = draws;
+      return kept;
+    }
+    PixelBox box;
+    if (!device_box(e, m, box) || double(box.x1 - box.x0) * double(box.y1 - box.y0) > kMaxBitmapPixels) return nullptr;
+    return make_bitmap(g, e, m, box, false);
+  }
+
+  // The tile of big art at m whose top-left is (x, y) relative to the art's
+  // origin, made when missing; clipped to the art's own box.
+  Bitmap* tile_for(const Graphics& g, ArtEntry& e, const cairo_matrix_t& m, const PixelBox& whole, int x, int y) {
+    PixelBox at{x, y, 0, 0};
+    if (Bitmap* kept = find_bitmap(e, m, &at)) {
+      kept->used = draws;
+      return kept;
+    }
+    PixelBox box{x, y, std::min(x + kTilePixels, whole.x1), std::min(y + kTilePixels, whole.y1)};
+    return make_bitmap(g, e, m, box, true);
+  }
+
+  // Draws the art at m into a new bitmap of the device box and keeps it.
+  Bitmap* make_bitmap(const Graphics& g, ArtEntry& e, const cairo_matrix_t& m, const PixelBox& box, bool tile) {
+    Bitmap b{m.xx, m.yx, m.xy, m.yy, nullptr, box.x0, box.y0, draws, {}, tile};
+    b.pixels.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.x1 - box.x0, box.y1 - box.y0));
     if (cairo_surface_status(b.pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     {
       Owned<cairo_t> bc(cairo_create(b.pixels.get()));
       cairo_matrix_t at = m;
-      at.x0 = -x0;
-      at.y0 = -y0;
+      at.x0 = -box.x0;
+      at.y0 = -box.y0;
       cairo_set_matrix(bc.get(), &at);
       cairo_set_line_join(bc.get(), CAIRO_LINE_JOIN_ROUND);
       cairo_set_line_cap(bc.get(), CAIRO_LINE_CAP_ROUND);
       draw_shapes(bc.get(), g, e, 1.0);
     }
     cairo_surface_flush(b.pixels.get());
+    b.opaque = opaque_box(b.pixels.get());
     bitmap_bytes += b.bytes();
     if (e.bitmaps.size() >= kBitmapsPerArt) {
       auto oldest = std::min_element(e.bitmaps.begin(), e.bitmaps.end(),
@@ -482,13 +567,37 @@ struct Renderer::Impl {
       e.bitmaps.push_back(std::move(b));
     }
     if (bitmap_bytes > kBitmapBudgetBytes) trim_bitmaps();
-    return find_bitmap(e, m);  // the trim may have moved it
+    PixelBox at{box.x0, box.y0, 0, 0};
+    return find_bitmap(e, m, tile ? &at : nullptr);  // the trim may have moved it
   }
 
-  static Bitmap* find_bitmap(ArtEntry& e, const cairo_matrix_t& m) {
+  // The whole bitmap for m (tile null), or the tile at tile's top-left.
+  static Bitmap* find_bitmap(ArtEntry& e, const cairo_matrix_t& m, const PixelBox* tile) {
     for (Bitmap& b : e.bitmaps)
-      if (b.a == m.xx && b.b == m.yx && b.c == m.xy && b.d == m.yy) return &b;
+      if (b.a == m.xx && b.b == m.yx && b.c == m.xy && b.d == m.yy && b.tile == (tile != nullptr) &&
+          (!tile || (b.x == tile->x0 && b.y == tile->y0)))
+        return &b;
     return nullptr;
+  }
+
+  // Art too big for one bitmap is kept as tiles of whole pixels, each made
+  // when it first comes into the clip; false when the art cannot be tiled.
+  bool draw_tiles(cairo_t* cr, const Graphics& g, ArtEntry& e, const cairo_matrix_t& m, int ox, int oy,
+                  double alpha) {
+    PixelBox whole;
+    if (!device_box(e, m, whole)) return false;
+    double x1, y1, x2, y2;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
+    // The part of the art in the clip, relative to the art's origin.
+    int vx0 = std::max(whole.x0, int(std::floor(x1)) - ox), vx1 = std::min(whole.x1, int(std::ceil(x2)) - ox);
+    int vy0 = std::max(whole.y0, int(std::floor(y1)) - oy), vy1 = std::min(whole.y1, int(std::ceil(y2)) - oy);
+    for (int ty = whole.y0 + (vy0 - whole.y0) / kTilePixels * kTilePixels; ty < vy1; ty += kTilePixels)
+      for (int tx = whole.x0 + (vx0 - whole.x0) / kTilePixels * kTilePixels; tx < vx1; tx += kTilePixels)
+        if (Bitmap* t = tile_for(g, e, m, whole, tx, ty)) blit(cr, *t, ox + t->x, oy + t->y, alpha);
+    return true;
   }
 
   // Frees the least recently used bitmaps of every art until a quarter of the
@@ -529,15 +638,66 @@ struct Renderer::Impl {
     snap_linear(m);
     double ox = std::round(m.x0), oy = std::round(m.y0);
     if (Bitmap* b = std::abs(ox) < 1e6 && std::abs(oy) < 1e6 ? bitmap_for(*g, e, m) : nullptr) {
-      // Whole pixels: the art moves without being drawn again.
-      cairo_save(cr);
-      cairo_identity_matrix(cr);
-      cairo_set_source_surface(cr, b->pixels.get(), ox + b->x, oy + b->y);
-      cairo_paint_with_alpha(cr, alpha);
-      cairo_restore(cr);
+      blit(cr, *b, int(ox) + b->x, int(oy) + b->y, alpha);
       return;
     }
+    if (std::abs(ox) < 1e6 && std::abs(oy) < 1e6 && draw_tiles(cr, *g, e, m, int(ox), int(oy), alpha)) return;
     draw_shapes(cr, *g, e, alpha);
+  }
+
+  // Whole pixels: the art moves without being drawn again. In a clip of whole
+  // pixels at full opacity, its opaque box is a plain copy (an opaque pixel
+  // drawn over any other gives itself) and only the rest is blended.
+  void blit(cairo_t* cr, const Bitmap& b, int x, int y, double alpha) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, b.pixels.get(), x, y);
+    if (alpha >= 1 && clip_is_pixels && !b.opaque.empty()) {
+      PixelBox o = b.opaque.moved(x, y);
+      cairo_rectangle(cr, o.x0, o.y0, o.x1 - o.x0, o.y1 - o.y0);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_fill(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_rectangle(cr, x, y, cairo_image_surface_get_width(b.pixels.get()),
+                      cairo_image_surface_get_height(b.pixels.get()));
+      cairo_rectangle(cr, o.x0, o.y0, o.x1 - o.x0, o.y1 - o.y0);
+      cairo_fill(cr);
+    } else {
+      cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
+  }
+
+  // The last object in drawing order whose art, as a bitmap kept from an
+  // earlier drawing, covers the whole clip with opaque pixels at full
+  // opacity: nothing drawn before it can show (null: none). The walk makes
+  // the same transforms as draw_object.
+  const DisplayObject* find_cover(const DisplayObject& o, const cairo_matrix_t& parent, double alpha,
+                                  const DisplayObject* found) {
+    if (!o.visible) return found;
+    double a = std::min(alpha * o.alpha, 1.0);
+    if (!(a > 0)) return found;
+    Matrix om = o.matrix();
+    cairo_matrix_t local, next, check;
+    cairo_matrix_init(&local, om.a, om.b, om.c, om.d, om.tx, om.ty);
+    cairo_matrix_multiply(&next, &local, &parent);
+    check = next;
+    if (cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS) return found;
+    if (o.art && a >= 1 && covers(o.art, next)) found = &o;
+    for (const DisplayPtr& child : o.children())
+      if (child) found = find_cover(*child, next, a, found);
+    return found;
+  }
+
+  bool covers(const GraphicsPtr& g, cairo_matrix_t m) {
+    auto it = art.find(g.get());
+    if (it == art.end() || !same_owner(it->second.owner, g)) return false;
+    snap_linear(m);
+    double ox = std::round(m.x0), oy = std::round(m.y0);
+    if (!(std::abs(ox) < 1e6 && std::abs(oy) < 1e6)) return false;
+    const Bitmap* b = find_bitmap(it->second, m, nullptr);
+    return b && !b->opaque.empty() && b->opaque.moved(int(ox) + b->x, int(oy) + b->y).contains(clip);
   }
 
   void draw_text(cairo_t* cr, const TextField& f, double alpha) {
@@ -582,9 +742,11 @@ struct Renderer::Impl {
     if (cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS) return;
     cairo_save(cr);
     cairo_set_matrix(cr, &next);
+    if (cover == &o) cover = nullptr;
     // A MovieClip keeps its current frame's art in `art`, so one look serves both.
-    if (o.art) draw_art(cr, o.art, a);
-    if (auto* field = dynamic_cast<const TextField*>(&o)) draw_text(cr, *field, a);
+    if (o.art && !cover) draw_art(cr, o.art, a);
+    auto* field = cover ? nullptr : dynamic_cast<const TextField*>(&o);
+    if (field) draw_text(cr, *field, a);
     for (const DisplayPtr& child : o.children())
       if (child) draw_object(cr, *child, a);
     cairo_restore(cr);
@@ -733,12 +895,23 @@ void Renderer::draw_area(cairo_t* cr, const Stage& stage, double scale, const Re
   if (area.valid && finite_rect(area)) clip_to_pixels(cr, area);
   cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
   cairo_clip(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
+  s.clip_is_pixels = pixel_clip(cr, s.clip);
+  s.cover = nullptr;
+  if (s.clip_is_pixels && stage.top()) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    s.cover = s.find_cover(*stage.top(), m, 1.0, nullptr);
+  }
+  if (!s.cover) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+  }
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   if (stage.top()) s.draw_object(cr, *stage.top(), 1.0);
   cairo_restore(cr);
+  s.cover = nullptr;
+  s.clip_is_pixels = false;
   s.remember_drawn(stage, scale);
   s.focus = nullptr;
   if (s.draws % kSweepEvery == 0) s.sweep();

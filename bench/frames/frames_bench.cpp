@@ -12,12 +12,20 @@
 // count from the level's scene on. Per size one line `floor size=WxH copy=MS`:
 // one full-frame memcpy, the least any frame can cost. Each run is a process
 // of its own (so no cache is warm from the one before), with its peak memory
-// on a line `memory level=N size=WxH peak=MB`. Last, each level's script as
+// on a line `memory level=N size=WxH peak=MB`. Then each level's script as
 // a plain headless run plays it, with nothing drawn:
 //   speed level=N virtual_s=S wall_s=S times=X
-// (the program's run from its start-up to its exit, in this process).
+// (the program's run from its start-up to its exit, in this process). Last,
+// each whole level that has a scenario playing it from start to end, as the
+// game program itself runs it (a process of its own, dynamic loading,
+// start-up and exit included):
+//   whole level=N virtual_s=S wall_s=S cpu_s=S times=X
+// (virtual seconds from a run in this process; the script is deterministic).
 #include <cairo.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,9 +121,59 @@ struct Meter {
   }
 };
 
-std::vector<std::string> game_args(int level, const std::string& server_url) {
-  std::string script = std::string(FAIRY_BENCH_DIR) + "/level" + std::to_string(level) + ".scn";
+std::string stretch_script(int level) { return std::string(FAIRY_BENCH_DIR) + "/level" + std::to_string(level) + ".scn"; }
+
+// The scenarios that play a level from its start to the next level, with
+// what their tests give them: a device whose account the server knows
+// (registered before the run), the test nickname, a seed.
+struct WholeLevel {
+  int level;
+  const char* script;  // under tests/
+  const char* device = nullptr;
+  bool tester = true;
+  const char* seed = nullptr;
+};
+constexpr WholeLevel kWholeLevels[] = {
+    {.level = 1, .script = "runner/level1_play.scn", .device = "cihaz-l1", .tester = false},
+    {.level = 2, .script = "runner/level2_play.scn"},
+    {.level = 3, .script = "stonefall/level3_play.scn", .device = "cihaz-sf"},
+    {.level = 4, .script = "stonefall/level4_play.scn", .device = "cihaz-sf"},
+    {.level = 5, .script = "numbers/level5_play.scn"},
+    {.level = 8, .script = "dragon/level8_play.scn", .seed = "8"},
+};
+
+std::vector<std::string> game_args(const std::string& script, const std::string& server_url) {
   return {"frames_bench", "--headless", "--script", script, "--server", server_url, "--test-nickname", "tester"};
+}
+
+std::vector<std::string> whole_level_args(const WholeLevel& w, const std::string& server_url) {
+  std::vector<std::string> args = {"frames_bench", "--headless", "--script", std::string(FAIRY_TESTS_DIR) + "/" + w.script,
+                                   "--server", server_url};
+  if (w.device) args.insert(args.end(), {"--device-id", w.device});
+  if (w.tester) args.insert(args.end(), {"--test-nickname", "tester"});
+  if (w.seed) args.insert(args.end(), {"--seed", w.seed});
+  return args;
+}
+
+// Registers the account "peri" for the device, as a player who signed up before.
+bool register_device(int port, const std::string& device) {
+  std::string body = "kuladi=peri&unicid=" + device;
+  std::string request = "POST /lumokayitun.asp HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Type: "
+                        "application/x-www-form-urlencoded\r\nContent-Length: " +
+                        std::to_string(body.size()) + "\r\n\r\n" + body;
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(uint16_t(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            write(fd, request.data(), request.size()) == ssize_t(request.size());
+  char buf[512];
+  while (ok && read(fd, buf, sizeof buf) > 0) {
+  }
+  close(fd);
+  return ok;
 }
 
 int run_game(std::vector<std::string> args, const platform::GameHooks& hooks) {
@@ -124,8 +182,8 @@ int run_game(std::vector<std::string> args, const platform::GameHooks& hooks) {
   return platform::run_app(int(argv.size()), argv.data(), hooks);
 }
 
-// The level's script as a headless run plays it, nothing drawn.
-int time_headless(int level, const std::string& server_url) {
+// The virtual time a headless run covers, run in this process.
+int64_t virtual_micros(const std::vector<std::string>& args) {
   int64_t virtual_us = 0;
   platform::GameHooks hooks = shell::game_hooks();
   hooks.build = [&virtual_us](platform::Stage& stage, platform::Library& library, const platform::LaunchOptions& o) {
@@ -137,13 +195,66 @@ int time_headless(int level, const std::string& server_url) {
     };
     return g;
   };
+  if (run_game(args, hooks) != 0) return -1;
+  return virtual_us;
+}
+
+// The level's stretch as a headless run plays it, nothing drawn.
+int time_headless(int level, const std::string& server_url) {
   auto t0 = Clock::now();
-  int status = run_game(game_args(level, server_url), hooks);
+  int64_t virtual_us = virtual_micros(game_args(stretch_script(level), server_url));
   double wall = ms_since(t0) / 1000.0;
+  if (virtual_us < 0) return 1;
   std::printf("speed level=%d virtual_s=%.1f wall_s=%.3f times=%.0f\n", level, double(virtual_us) / 1e6, wall,
               double(virtual_us) / 1e6 / wall);
   std::fflush(stdout);
-  return status;
+  return 0;
+}
+
+// A fresh stand-in server for one run of a whole level; its URL, or "".
+std::string level_server(gameserver::testing::ServerProcess& server, const WholeLevel& w, const std::string& dir,
+                         int run) {
+  std::string db = dir + "/level" + std::to_string(w.level) + "-" + std::to_string(run);
+  std::string error;
+  if (!server.start(FAIRY_SERVER_BIN, db + ".db", {"--fast-hash"}, db + ".log", error)) {
+    std::fprintf(stderr, "frames_bench: cannot start the server: %s\n", error.c_str());
+    return "";
+  }
+  if (w.device && !register_device(server.port(), w.device)) return "";
+  return "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+}
+
+// A whole level as the game program plays it, in a process of its own; each
+// run against a server of its own, as the level's test has.
+int time_whole_level(const WholeLevel& w, const std::string& dir) {
+  gameserver::testing::ServerProcess first, second;
+  std::string url = level_server(first, w, dir, 1);
+  int64_t virtual_us = url.empty() ? -1 : virtual_micros(whole_level_args(w, url));
+  first.stop();
+  if (virtual_us < 0) return 1;
+  url = level_server(second, w, dir, 2);
+  if (url.empty()) return 1;
+  std::vector<std::string> args = whole_level_args(w, url);
+  args[0] = FAIRY_GAME_BIN;
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  auto t0 = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int st = 0;
+  rusage ru{};
+  wait4(pid, &st, 0, &ru);
+  double wall = ms_since(t0) / 1000.0;
+  second.stop();
+  double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+  std::printf("whole level=%d virtual_s=%.1f wall_s=%.3f cpu_s=%.3f times=%.0f\n", w.level,
+              double(virtual_us) / 1e6, wall, cpu, double(virtual_us) / 1e6 / wall);
+  std::fflush(stdout);
+  return WIFEXITED(st) && WEXITSTATUS(st) == 0 ? 0 : 1;
 }
 
 // One level at one size, in this process; returns the run's status.
@@ -157,7 +268,7 @@ int play(int level, Size size, const std::string& server_url) {
     stage.afterFrame = [&meter, &stage] { meter.frame(stage); };
     return g;
   };
-  int status = run_game(game_args(level, server_url), hooks);
+  int status = run_game(game_args(stretch_script(level), server_url), hooks);
   meter.report(level);
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
@@ -205,6 +316,7 @@ int main(int argc, char** argv) {
     waitpid(pid, &st, 0);
     if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
       std::printf("%s failed (status %d)\n", what.c_str(), st);
+      std::fflush(stdout);
       ++failures;
     }
   };
@@ -214,6 +326,9 @@ int main(int argc, char** argv) {
       in_child("level=" + std::to_string(level), [&] { return play(level, size, url); });
   }
   for (int level : levels) in_child("speed level=" + std::to_string(level), [&] { return time_headless(level, url); });
+  for (const WholeLevel& w : kWholeLevels)
+    if (std::find(levels.begin(), levels.end(), w.level) != levels.end())
+      in_child("whole level=" + std::to_string(w.level), [&] { return time_whole_level(w, dir); });
   server.stop();
   std::filesystem::remove_all(dir);
   return failures ? 1 : 0;

@@ -82,6 +82,16 @@ size_t differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
   return n;
 }
 
+// The largest difference of one colour channel between two pictures.
+int largest_difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size()) return 255;
+  int most = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    for (int shift : {0, 8, 16})
+      most = std::max(most, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+  return most;
+}
+
 // A star: a curved path with a gradient and a stroke, so a wrong transform shows.
 GraphicsPtr star_art() {
   auto g = std::make_shared<Graphics>();
@@ -154,6 +164,112 @@ TEST(RenderBitmapCache, ManyTransformsOfOneArtDrawAsUncached) {
     EXPECT_EQ(differing(big.pixels(), fresh(stage, 1.5)), 0u);
   }
   EXPECT_GT(warm.cache_sizes().bitmap_bytes, 0u);
+}
+
+// A backdrop of opaque pixels as large as the stage (a sky) under a
+// see-through layer that moves every frame (an ice path): what lies under the
+// backdrop is not drawn and the backdrop is copied, so each frame must still
+// be what a cold renderer draws, also where the backdrop does not reach, at
+// a fade, or at a scale whose pixels do not line up with the stage.
+TEST(RenderBitmapCache, OpaqueBackdropUnderAMovingLayer) {
+  struct Case {
+    const char* what;
+    std::function<void(Sprite& backdrop, int frame)> step;
+  } cases[] = {
+      {"still", [](Sprite&, int) {}},
+      {"moves under a pixel", [](Sprite& b, int f) { b.x = -0.3 * f; }},
+      {"leaves part of the stage", [](Sprite& b, int f) { b.x = 12.0 * f; }},
+      {"fades", [](Sprite& b, int f) { b.alpha = f % 2 ? 0.6 : 1; }},
+      {"hides", [](Sprite& b, int f) { b.visible = f % 2 == 0; }},
+  };
+  for (const Case& c : cases)
+    for (double scale : {1.0, 1.5, 1.37}) {
+      SCOPED_TRACE(std::string(c.what) + " at scale " + std::to_string(scale));
+      Stage stage(200, 120);
+      auto under = make<Sprite>();
+      under->art = star_art();
+      under->x = 60;
+      under->y = 50;
+      auto backdrop = make<Sprite>();
+      auto sky = std::make_shared<Graphics>();
+      Shape bg = box_shape(Rect::of(0, 0, 200, 120), 0);
+      bg.fill.kind = Paint::Kind::Linear;
+      bg.fill.p1 = {0, 120};
+      bg.fill.stops = {{0, Color::rgb(0x2a1b5e)}, {1, Color::rgb(0xffb08a)}};
+      sky->shapes.push_back(bg);
+      Shape cloud = box_shape(Rect::of(30, 20, 60, 20), 0);
+      cloud.kind = Shape::Kind::Ellipse;
+      cloud.fill = Paint::solid(Color{255, 255, 255, 0xb0});
+      sky->shapes.push_back(cloud);
+      backdrop->art = sky;
+      auto ice = make<Sprite>();
+      auto glass = std::make_shared<Graphics>();
+      Shape pane = box_shape(Rect::of(10, 0, 180, 120), 0);
+      pane.fill = Paint::solid(Color{216, 242, 255, 0x70});
+      glass->shapes.push_back(pane);
+      glass->shapes.push_back(star_art()->shapes[0]);
+      ice->art = glass;
+      for (auto& o : std::vector<DisplayPtr>{under, backdrop, ice}) stage.top()->addChild(o);
+      Renderer r;
+      Screen screen(stage, scale);
+      screen.draw(r, stage);
+      for (int frame = 1; frame <= 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        c.step(*backdrop, frame);
+        ice->y = 8.0 * frame - 20;
+        EXPECT_TRUE(screen.update(r, stage));
+        EXPECT_EQ(differing(screen.pixels(), fresh(stage, scale)), 0u);
+        EXPECT_EQ(differing(pixels(r, stage, scale), fresh(stage, scale)), 0u);
+      }
+    }
+}
+
+// A road from x0 to x1: a ground and a stone every 300 units from x 0.
+GraphicsPtr road_art(double x0, double x1) {
+  auto art = std::make_shared<Graphics>();
+  Shape ground = box_shape(Rect::of(x0, 60, x1 - x0, 800), 0);
+  ground.fill.kind = Paint::Kind::Linear;
+  ground.fill.p0 = {0, 60};
+  ground.fill.p1 = {0, 120};
+  ground.fill.stops = {{0, Color::rgb(0x5f8f4a)}, {1, Color::rgb(0x24361f, 0.5)}};
+  art->shapes.push_back(ground);
+  for (int i = 0; i < 12; ++i) {
+    if (300.0 * i < x0 - 40 || 300.0 * i > x1 + 40) continue;
+    Shape stone = star_art()->shapes[0];
+    for (PathOp& op : stone.path)
+      for (Point* q : {&op.p1, &op.p2, &op.p3}) *q = {q->x + 300.0 * i, q->y + 80};
+    art->shapes.push_back(stone);
+  }
+  return art;
+}
+
+// Art far bigger than the stage (a level's whole road) moving across it: only
+// the tiles in view are kept, and each frame is what a cold renderer draws,
+// and (but for rounding) what it draws of the part of the road in view, small
+// enough to be one bitmap.
+TEST(RenderBitmapCache, BigArtIsKeptAsTilesInView) {
+  for (double scale : {1.0, 1.5}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    Stage stage(200, 120), view(200, 120);
+    auto road = make<Sprite>(), part = make<Sprite>();
+    road->art = road_art(-300, 3700);
+    view.top()->addChild(part);
+    stage.top()->addChild(road);
+    Renderer r;
+    Screen screen(stage, scale);
+    screen.draw(r, stage);
+    for (int frame = 1; frame <= 6; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      road->x = part->x = -97.3 * frame;
+      part->art = road_art(-road->x - 60, -road->x + 260);
+      EXPECT_TRUE(screen.update(r, stage));
+      EXPECT_EQ(differing(screen.pixels(), fresh(stage, scale)), 0u);
+      // Gradients may round one step apart in bitmaps at other origins.
+      EXPECT_LE(largest_difference(screen.pixels(), fresh(view, scale)), 1);
+    }
+    EXPECT_GT(r.cache_sizes().bitmap_bytes, 0u);
+    EXPECT_LT(r.cache_sizes().bitmap_bytes, size_t(4000 * 860 * 4));
+  }
 }
 
 // A small stage with one of each thing a frame shows: boxes, a clip whose
