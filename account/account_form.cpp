@@ -30,7 +30,8 @@ void label(shell::Anasahne& root, const platform::DisplayObject& form, const cha
 }
 
 void onPress(const platform::DisplayObject& form, const char* name, std::function<void()> fn) {
-  if (auto b = part(form, name)) b->on(platform::PointerKind::Down, [fn = std::move(fn)](const platform::PointerEvent&) { fn(); });
+  if (auto b = part(form, name))
+    b->on(platform::PointerKind::Down, [fn = std::move(fn)](const platform::PointerEvent&) { fn(); });
 }
 
 std::shared_ptr<platform::TextField> field(const platform::DisplayObject& form, const char* name) {
@@ -60,7 +61,8 @@ void styleInput(const platform::DisplayObject& form, const char* name, bool pass
 }
 
 void say(shell::Anasahne& root, const platform::DisplayObject& form, Message m) {
-  if (auto b = std::dynamic_pointer_cast<shell::MesajBanner>(part(form, "mesajanamc"))) b->playTimed(message(m).in(english(root)));
+  if (auto b = std::dynamic_pointer_cast<shell::MesajBanner>(part(form, "mesajanamc")))
+    b->playTimed(message(m).in(english(root)));
 }
 
 void sayOnRoot(shell::Anasahne& root, Message m) { root.bannerTimed("mesajanamc", message(m).in(english(root))); }
@@ -73,8 +75,7 @@ void bannerLetsTapsThrough(const platform::DisplayObject& form) {
 }
 
 void closeForm(shell::Anasahne& root, platform::DisplayObject& panel) {
-  if (root.startno == 0)
-    platform::setVisible(root, "akanboard", true);
+  if (root.startno == 0) platform::setVisible(root, "akanboard", true);
   panel.visible = false;
 }
 
@@ -101,7 +102,8 @@ void ReachCheck::start(std::function<void(bool)> report) {
   if (!monitor_) {
     auto& s = root_.services();
     if (!s.http || !s.scheduler) return;
-    monitor_ = std::make_unique<platform::ReachabilityMonitor>(*s.http, *s.scheduler, "", build_settings::reach_interval_ms);
+    monitor_ =
+        std::make_unique<platform::ReachabilityMonitor>(*s.http, *s.scheduler, "", build_settings::reach_interval_ms);
     // Set once: a report may restart or stop this check from inside itself.
     monitor_->on_status = [this](bool up) {
       last_ = up;

@@ -5,8 +5,8 @@
 #include "account/menu_panel.h"
 #include "account/nickname_form.h"
 #include "account/password_form.h"
-#include "shell/anasahne.h"
 #include "platform/library.h"
+#include "shell/anasahne.h"
 
 namespace {
 template <class T>

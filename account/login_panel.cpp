@@ -75,23 +75,25 @@ void LoginPanel::login() {
     return;
   }
   bool on_root = refusalOnRoot();
-  sendLogin(nickname, sifre, unicid_, [weak = weakSelf(this), weak_root = root_.weak(), nickname, on_root](server::Code code, const server::Answer& a) {
-    auto held = weak_root.lock();
-    if (!held) return;  // the game has gone
-    auto& root = *held;
-    auto panel = alive(weak);
-    if (code == server::Code::Success) {
-      root.kulad = nickname;
-      root.puan = root.puantut = answered(a, "puan", root.puan);
-      root.can = answered(a, "can", root.can);
-      root.levels = root.leveltut = answered(a, "levels", root.levels);
-      done(panel);
-      root.kayittamam();  // may go on to another scene: the panel is left alone from here
-    } else if (code == server::Code::Failure) {
-      if (on_root) sayOnRoot(root, Message::LoginRefused);
-      else if (panel) say(root, *panel, Message::LoginRefused);
-    }
-  });
+  sendLogin(
+      nickname, sifre, unicid_,
+      [weak = weakSelf(this), weak_root = root_.weak(), nickname, on_root](server::Code code, const server::Answer& a) {
+        auto held = weak_root.lock();
+        if (!held) return;  // the game has gone
+        auto& root = *held;
+        auto panel = alive(weak);
+        if (code == server::Code::Success) {
+          root.kulad = nickname;
+          root.puan = root.puantut = answered(a, "puan", root.puan);
+          root.can = answered(a, "can", root.can);
+          root.levels = root.leveltut = answered(a, "levels", root.levels);
+          done(panel);
+          root.kayittamam();  // may go on to another scene: the panel is left alone from here
+        } else if (code == server::Code::Failure) {
+          if (on_root) sayOnRoot(root, Message::LoginRefused);
+          else if (panel) say(root, *panel, Message::LoginRefused);
+        }
+      });
 }
 
 void LoginPanel::newUser() {
@@ -101,7 +103,8 @@ void LoginPanel::newUser() {
     return;
   }
   root_.exchange().registerNewUser(
-      nickname, unicid_, [weak = weakSelf(this), weak_root = root_.weak(), nickname](server::Code code, const server::Answer&) {
+      nickname, unicid_,
+      [weak = weakSelf(this), weak_root = root_.weak(), nickname](server::Code code, const server::Answer&) {
         auto held = weak_root.lock();
         if (!held) return;  // the game has gone
         auto& root = *held;

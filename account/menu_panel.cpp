@@ -43,20 +43,20 @@ void KayitEkrani2::save() {
 
 void KayitEkrani2::gonder(const std::string& nickname) {
   auto weak = weakSelf(this);
-  root_.exchange().registerDevice(
-      nickname, unicid_, [weak, weak_root = root_.weak(), nickname](server::Code code, const server::Answer&) {
-        auto held = weak_root.lock();
-        if (!held) return;  // the game has gone
-        auto& root = *held;
-        auto panel = alive(weak);  // null once the main screen has gone
-        if (code == server::Code::Success) {
-          freshAccount(root, nickname);
-          if (panel) panel->visible = false;
-          root.kayittamam();
-        } else if (panel && code == server::Code::Failure) {
-          say(root, *panel, Message::RegistrationRefused);
-        }
-      });
+  root_.exchange().registerDevice(nickname, unicid_,
+                                  [weak, weak_root = root_.weak(), nickname](server::Code code, const server::Answer&) {
+                                    auto held = weak_root.lock();
+                                    if (!held) return;  // the game has gone
+                                    auto& root = *held;
+                                    auto panel = alive(weak);  // null once the main screen has gone
+                                    if (code == server::Code::Success) {
+                                      freshAccount(root, nickname);
+                                      if (panel) panel->visible = false;
+                                      root.kayittamam();
+                                    } else if (panel && code == server::Code::Failure) {
+                                      say(root, *panel, Message::RegistrationRefused);
+                                    }
+                                  });
 }
 
 }  // namespace account

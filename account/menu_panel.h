@@ -10,8 +10,8 @@
 
 #include "account/account_form.h"
 #include "platform/clip.h"
-#include "shell/scripted.h"
 #include "shell/language_form.h"
+#include "shell/scripted.h"
 
 namespace account {
 

@@ -13,7 +13,15 @@ struct Text {
   const char* in(bool english) const { return english ? eng : trk; }
 };
 
-enum class Message { NoConnection, EmptyForm, PasswordsDiffer, RegistrationRefused, NicknameTaken, LoginRefused, Saved };
+enum class Message {
+  NoConnection,
+  EmptyForm,
+  PasswordsDiffer,
+  RegistrationRefused,
+  NicknameTaken,
+  LoginRefused,
+  Saved
+};
 
 const Text& message(Message m);
 

@@ -17,8 +17,8 @@ class KayitEkrani : public RegistrationPanel {
   void formPage() override;
 
  private:
-  void kg() { save(); }   // kaydet_btn
-  void kg2() { save(); }  // save_btn
+  void kg() { save(); }           // kaydet_btn
+  void kg2() { save(); }          // save_btn
   void ou() { visible = false; }  // cik: the tally's offer stays
   void save();
   void gonder(const std::string& nickname);

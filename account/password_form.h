@@ -17,9 +17,9 @@ class Level1KayitMc : public RegistrationPanel {
   void formPage() override;
 
  private:
-  void kge() { save(); }             // kaydet
-  void kg2e() { save(); }            // savebtn
-  void ou2() { visible = false; }    // cik2
+  void kge() { save(); }           // kaydet
+  void kg2e() { save(); }          // savebtn
+  void ou2() { visible = false; }  // cik2
   void save();
   void gonder(const std::string& nickname, const std::string& sifre);
 };

@@ -36,8 +36,7 @@ void RegistrationPanel::report(bool reachable) {
   gotoAndStop(kFormPage);  // already there: it stays as typed
 }
 
-server::Done RegistrationPanel::answer(const std::string& nickname, std::function<void()> reread,
-                                       bool takenToo) {
+server::Done RegistrationPanel::answer(const std::string& nickname, std::function<void()> reread, bool takenToo) {
   return [weak = weakSelf(this), weak_root = root_.weak(), nickname, reread = std::move(reread), takenToo](
              server::Code code, const server::Answer&) {
     auto held = weak_root.lock();

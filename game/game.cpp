@@ -4,7 +4,13 @@
 #include <iostream>
 #include <memory>
 
+#include "account/install.h"
 #include "build_settings.h"
+#include "levels/dragon/install.h"
+#include "levels/frame/install.h"
+#include "levels/numbers/install.h"
+#include "levels/runner/install.h"
+#include "levels/stonefall/install.h"
 #include "platform/advert_stage.h"
 #include "platform/adverts.h"
 #include "platform/browser.h"
@@ -15,13 +21,7 @@
 #include "platform/sound.h"
 #include "platform/stage.h"
 #include "platform/timer_scheduler.h"
-#include "levels/frame/install.h"
-#include "levels/runner/install.h"
-#include "levels/stonefall/install.h"
-#include "levels/dragon/install.h"
-#include "levels/numbers/install.h"
 #include "results/install.h"
-#include "account/install.h"
 #include "shell/advert_art.h"
 #include "shell/anasahne.h"
 #include "shell/banner.h"
@@ -118,8 +118,7 @@ platform::GameRoot build_game(platform::Stage& stage, platform::Library& library
   st->ad_drawing = std::make_unique<platform::StageAdDrawing>(stage, *st->ads);
   st->ads->set_drawing(st->ad_drawing.get());
   st->sounds = std::make_unique<platform::SoundLibrary>(
-      platform::default_sound_folder(),
-      options.headless ? platform::AudioOutput::none : platform::AudioOutput::device);
+      platform::default_sound_folder(), options.headless ? platform::AudioOutput::none : platform::AudioOutput::device);
 
   Services s;
   s.stage = &stage;
@@ -162,8 +161,8 @@ platform::GameHooks game_hooks() {
   hooks.stage_height = 480;
   hooks.frame_rate = build_settings::start_fps;
   hooks.launch.server_url = build_settings::server_url;
-  hooks.launch.options.push_back({kTestNicknameOption, "NAME", "the hidden test nickname (empty: no test mode)",
-                                  build_settings::test_nickname});
+  hooks.launch.options.push_back(
+      {kTestNicknameOption, "NAME", "the hidden test nickname (empty: no test mode)", build_settings::test_nickname});
   return hooks;
 }
 

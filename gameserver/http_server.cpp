@@ -42,8 +42,7 @@ void address_of(int fd, bool peer, std::string& ip, int& port) {
   if ((peer ? getpeername(fd, sa, &len) : getsockname(fd, sa, &len)) != 0) return;
   char host[NI_MAXHOST];
   char serv[NI_MAXSERV];
-  if (getnameinfo(sa, len, host, sizeof host, serv, sizeof serv, NI_NUMERICHOST | NI_NUMERICSERV) != 0)
-    return;
+  if (getnameinfo(sa, len, host, sizeof host, serv, sizeof serv, NI_NUMERICHOST | NI_NUMERICSERV) != 0) return;
   ip = host;
   port = std::atoi(serv);
 }
@@ -85,12 +84,8 @@ class DeadlineStream : public httplib::Stream {
     }
   }
 
-  void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    address_of(fd_, true, ip, port);
-  }
-  void get_local_ip_and_port(std::string& ip, int& port) const override {
-    address_of(fd_, false, ip, port);
-  }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { address_of(fd_, true, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { address_of(fd_, false, ip, port); }
   socket_t socket() const override { return fd_; }
 
  private:
@@ -142,8 +137,8 @@ bool next_request_begins(const DeadlineStream& stream, Clock::time_point until,
 HttpServer::HttpServer(const ConnectionLimits& limits) : limits_(limits) {
   // What the answers' Keep-Alive header tells the client.
   set_keep_alive_max_count(limits.max_requests);
-  set_keep_alive_timeout(std::max<time_t>(
-      1, std::chrono::duration_cast<std::chrono::seconds>(limits.idle_time).count()));
+  set_keep_alive_timeout(
+      std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits.idle_time).count()));
 }
 
 bool HttpServer::process_and_close_socket(socket_t sock) {

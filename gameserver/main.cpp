@@ -43,11 +43,9 @@ bool bind_port(httplib::Server& server, const gameserver::Options& opt, int& por
   }
   if (port >= 0) return true;
   int e = errno;
-  std::string why = (e == EADDRINUSE || e == EADDRNOTAVAIL || e == EACCES)
-                        ? std::strerror(e)
-                        : "port in use, or address not available";
-  std::fprintf(stderr, "fairy-server: cannot listen on %s:%d: %s\n", opt.bind.c_str(), opt.port,
-               why.c_str());
+  std::string why = (e == EADDRINUSE || e == EADDRNOTAVAIL || e == EACCES) ? std::strerror(e)
+                                                                           : "port in use, or address not available";
+  std::fprintf(stderr, "fairy-server: cannot listen on %s:%d: %s\n", opt.bind.c_str(), opt.port, why.c_str());
   return false;
 }
 
@@ -114,11 +112,10 @@ int run(const gameserver::Options& opt) {
   gameserver::install_routes(server, *store, passwords, limits, opt.verbose);
 
   bool ipv6 = opt.bind.find(':') != std::string::npos;
-  std::printf("listening on %s%s%s:%d\n", ipv6 ? "[" : "", opt.bind.c_str(), ipv6 ? "]" : "",
-              port);
+  std::printf("listening on %s%s%s:%d\n", ipv6 ? "[" : "", opt.bind.c_str(), ipv6 ? "]" : "", port);
   std::fflush(stdout);
-  std::fprintf(stderr, "fairy-server: database %s, %d threads, password hash %s\n",
-               opt.db.c_str(), opt.threads, gameserver::hash_cost_name(opt.hash));
+  std::fprintf(stderr, "fairy-server: database %s, %d threads, password hash %s\n", opt.db.c_str(), opt.threads,
+               gameserver::hash_cost_name(opt.hash));
 
   bool ok = serve(server);
   store.reset();  // checkpoints the WAL
@@ -138,14 +135,9 @@ int main(int argc, char** argv) {
   std::string message;
   std::string program = argc > 0 ? argv[0] : "fairy-server";
   switch (gameserver::parse_options(args, opt, message)) {
-    case gameserver::ParseResult::help:
-      std::fputs(gameserver::usage_text(program).c_str(), stdout);
-      return 0;
-    case gameserver::ParseResult::error:
-      std::fprintf(stderr, "fairy-server: %s\n", message.c_str());
-      return 2;
-    case gameserver::ParseResult::run:
-      break;
+    case gameserver::ParseResult::help: std::fputs(gameserver::usage_text(program).c_str(), stdout); return 0;
+    case gameserver::ParseResult::error: std::fprintf(stderr, "fairy-server: %s\n", message.c_str()); return 2;
+    case gameserver::ParseResult::run: break;
   }
 
   // Before any thread starts: block the stop signals (one thread waits for

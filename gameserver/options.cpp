@@ -47,7 +47,8 @@ const char* hash_cost_name(HashCost cost) {
 }
 
 std::string usage_text(const std::string& program) {
-  return "Usage: " + program + " --db FILE [options]\n"
+  return "Usage: " + program +
+         " --db FILE [options]\n"
          "\n"
          "Stand-in game server of the fairy game. Keeps every account in one SQLite\n"
          "file and answers the game's paths (lumounic.asp, lumoskorun.asp, ...).\n"
@@ -132,8 +133,8 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out, st
     } else if (const Count* c = count_option(name)) {
       if (!take_value()) return ParseResult::error;
       if (!parse_int(value, c->lo, c->hi, o.*c->field)) {
-        message = std::string("bad ") + c->what + " '" + value + "': expected " +
-                  std::to_string(c->lo) + " to " + std::to_string(c->hi);
+        message = std::string("bad ") + c->what + " '" + value + "': expected " + std::to_string(c->lo) + " to " +
+                  std::to_string(c->hi);
         return ParseResult::error;
       }
     } else if (name == "--hash-cost") {

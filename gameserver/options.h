@@ -14,12 +14,12 @@ struct Options {
   int port = 8642;                 // 0: the system picks a free port
   std::string db;                  // SQLite file, required
   HashCost hash = HashCost::interactive;
-  int threads = 256;               // HTTP worker threads (one per open connection)
-  int request_ms = 5000;           // a request must arrive whole within this of its first byte
-  int idle_ms = 5000;              // a kept-alive connection waits this long for its next request
-  int keep_alive_requests = 100;   // requests on one connection
-  bool sync_full = false;          // PRAGMA synchronous=FULL instead of NORMAL
-  bool verbose = false;            // one line per request on stderr (never a body)
+  int threads = 256;              // HTTP worker threads (one per open connection)
+  int request_ms = 5000;          // a request must arrive whole within this of its first byte
+  int idle_ms = 5000;             // a kept-alive connection waits this long for its next request
+  int keep_alive_requests = 100;  // requests on one connection
+  bool sync_full = false;         // PRAGMA synchronous=FULL instead of NORMAL
+  bool verbose = false;           // one line per request on stderr (never a body)
 };
 
 enum class ParseResult { run, help, error };

@@ -19,10 +19,8 @@ std::string escape(std::string_view in, bool html) {
       default:
         // Control characters are not allowed in XML 1.0 text; nicknames never
         // hold them, but a hand-edited database might.
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
-          out += '?';
-        else
-          out += c;
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') out += '?';
+        else out += c;
     }
   }
   return out;
@@ -86,14 +84,12 @@ std::string score_page(const std::vector<BoardRow>& rows, size_t limit) {
     for (const auto& r : rows) {
       ++rank;
       h += "<tr><td class=\"n\">" + std::to_string(rank) + "</td><td>" + html_escape(r.nickname) +
-           "</td><td class=\"n\">" + std::to_string(r.levels) + "</td><td class=\"n\">" +
-           std::to_string(r.score) + "</td><td>" + html_escape(display_date(r.date)) +
-           "</td></tr>\n";
+           "</td><td class=\"n\">" + std::to_string(r.levels) + "</td><td class=\"n\">" + std::to_string(r.score) +
+           "</td><td>" + html_escape(display_date(r.date)) + "</td></tr>\n";
     }
     h += "</table>\n";
     if (rows.size() >= limit)
-      h += "<p>İlk " + std::to_string(limit) + " skor. / The first " + std::to_string(limit) +
-           " scores.</p>\n";
+      h += "<p>İlk " + std::to_string(limit) + " skor. / The first " + std::to_string(limit) + " scores.</p>\n";
   }
   h += "</body>\n</html>\n";
   return platform::to_cp1254(h);

@@ -8,8 +8,7 @@ namespace gameserver {
 
 bool Passwords::init_library() { return sodium_init() >= 0; }
 
-Passwords::Passwords(HashCost cost, int max_parallel)
-    : gate_(std::clamp(max_parallel, 1, 4096)) {
+Passwords::Passwords(HashCost cost, int max_parallel) : gate_(std::clamp(max_parallel, 1, 4096)) {
   switch (cost) {
     case HashCost::min:
       ops_ = crypto_pwhash_OPSLIMIT_MIN;

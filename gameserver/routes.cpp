@@ -110,9 +110,7 @@ struct Handler {
     if (!puan || !can || !levels) return std::nullopt;
     return Progress{*puan, *can, *levels};
   }
-  static bool any_progress_field(const Fields& f) {
-    return f.has("puan") || f.has("can") || f.has("levels");
-  }
+  static bool any_progress_field(const Fields& f) { return f.has("puan") || f.has("can") || f.has("levels"); }
 
   static platform::FormVars account_vars(const char* result_name, const Account& a) {
     platform::FormVars v{{result_name, "1"},
@@ -243,8 +241,7 @@ void no_store(httplib::Response& res) { res.set_header("Cache-Control", "no-stor
 
 }  // namespace
 
-void install_routes(httplib::Server& server, Store& store, Passwords& passwords,
-                    const Limits& limits, bool verbose) {
+void install_routes(httplib::Server& server, Store& store, Passwords& passwords, const Limits& limits, bool verbose) {
   auto h = std::make_shared<Handler>(Handler{store, passwords, limits});
 
   // Wraps a form path: decode the body, answer URL-encoded in windows-1254.
@@ -257,39 +254,27 @@ void install_routes(httplib::Server& server, Store& store, Passwords& passwords,
         Fields f(req.body);
         res.set_content(encode_answer(fn(*h, f, req)), kAnswerType);
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "fairy-server: %s %s failed: %s\n", req.method.c_str(),
-                     req.path.c_str(), e.what());
+        std::fprintf(stderr, "fairy-server: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(), e.what());
         res.status = 500;
         res.set_content(encode_answer({{result_name, "0"}}), kAnswerType);
       }
     };
   };
 
-  server.Post("/lumounic.asp", form("sonuc", [](Handler& x, const Fields& f, auto&) {
-    return x.unic(f);
-  }));
-  server.Post("/lumoskorun.asp", form("sonuc", [](Handler& x, const Fields& f, auto&) {
-    return x.upload(f);
-  }));
-  server.Post("/lumokayitun.asp", form("sonuc", [](Handler& x, const Fields& f, auto&) {
-    return x.register_device(f, false);
-  }));
-  server.Post("/lumokayitun2.asp", form("sonuc", [](Handler& x, const Fields& f, auto&) {
-    return x.register_device(f, true);
-  }));
-  server.Post("/lumokayit.asp", form("sonuc", [](Handler& x, const Fields& f, auto&) {
-    return x.register_password(f, false);
-  }));
-  server.Post("/lumokayit2.asp", form("sonuc", [](Handler& x, const Fields& f, auto&) {
-    return x.register_password(f, true);
-  }));
-  server.Post("/lumogiris.asp",
-              form("sonuc", [](Handler& x, const Fields& f, const httplib::Request& req) {
+  server.Post("/lumounic.asp", form("sonuc", [](Handler& x, const Fields& f, auto&) { return x.unic(f); }));
+  server.Post("/lumoskorun.asp", form("sonuc", [](Handler& x, const Fields& f, auto&) { return x.upload(f); }));
+  server.Post("/lumokayitun.asp",
+              form("sonuc", [](Handler& x, const Fields& f, auto&) { return x.register_device(f, false); }));
+  server.Post("/lumokayitun2.asp",
+              form("sonuc", [](Handler& x, const Fields& f, auto&) { return x.register_device(f, true); }));
+  server.Post("/lumokayit.asp",
+              form("sonuc", [](Handler& x, const Fields& f, auto&) { return x.register_password(f, false); }));
+  server.Post("/lumokayit2.asp",
+              form("sonuc", [](Handler& x, const Fields& f, auto&) { return x.register_password(f, true); }));
+  server.Post("/lumogiris.asp", form("sonuc", [](Handler& x, const Fields& f, const httplib::Request& req) {
                 return query_says_cagir(req) ? x.reread(f) : x.log_in(f, false);
               }));
-  server.Post("/lumogirisun.asp", form("sonuc", [](Handler& x, const Fields& f, auto&) {
-    return x.log_in(f, true);
-  }));
+  server.Post("/lumogirisun.asp", form("sonuc", [](Handler& x, const Fields& f, auto&) { return x.log_in(f, true); }));
 
   // lumobord.asp: the row count, equal to the rows of lumoboard.xml.
   server.Get("/lumobord.asp", [h](const httplib::Request& req, httplib::Response& res) {
@@ -307,8 +292,7 @@ void install_routes(httplib::Server& server, Store& store, Passwords& passwords,
   server.Get("/lumoboard.xml", [h](const httplib::Request& req, httplib::Response& res) {
     no_store(res);
     try {
-      res.set_content(board_xml(h->store.board(h->limits.board_rows)),
-                      "text/xml; charset=windows-1254");
+      res.set_content(board_xml(h->store.board(h->limits.board_rows)), "text/xml; charset=windows-1254");
     } catch (const std::exception& e) {
       std::fprintf(stderr, "fairy-server: GET %s failed: %s\n", req.path.c_str(), e.what());
       res.status = 500;
@@ -318,8 +302,7 @@ void install_routes(httplib::Server& server, Store& store, Passwords& passwords,
   server.Get("/lumopuan.asp", [h](const httplib::Request& req, httplib::Response& res) {
     no_store(res);
     try {
-      res.set_content(score_page(h->store.board(h->limits.list_rows),
-                                 static_cast<size_t>(h->limits.list_rows)),
+      res.set_content(score_page(h->store.board(h->limits.list_rows), static_cast<size_t>(h->limits.list_rows)),
                       "text/html; charset=windows-1254");
     } catch (const std::exception& e) {
       std::fprintf(stderr, "fairy-server: GET %s failed: %s\n", req.path.c_str(), e.what());
@@ -332,10 +315,8 @@ void install_routes(httplib::Server& server, Store& store, Passwords& passwords,
     res.set_content("fairy-server\n", "text/plain; charset=windows-1254");
   });
 
-  server.set_exception_handler([](const httplib::Request& req, httplib::Response& res,
-                                  std::exception_ptr) {
-    std::fprintf(stderr, "fairy-server: %s %s: unexpected failure\n", req.method.c_str(),
-                 req.path.c_str());
+  server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
+    std::fprintf(stderr, "fairy-server: %s %s: unexpected failure\n", req.method.c_str(), req.path.c_str());
     res.status = 500;
     res.set_content("sonuc=0", kAnswerType);
   });
@@ -343,8 +324,8 @@ void install_routes(httplib::Server& server, Store& store, Passwords& passwords,
   if (verbose) {
     // Method, path (no query, no body: passwords never reach the log), status.
     server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-      std::fprintf(stderr, "%s %s %s -> %d\n", req.remote_addr.c_str(), req.method.c_str(),
-                   req.path.c_str(), res.status);
+      std::fprintf(stderr, "%s %s %s -> %d\n", req.remote_addr.c_str(), req.method.c_str(), req.path.c_str(),
+                   res.status);
     });
   }
 }

@@ -19,11 +19,10 @@ struct Limits {
   size_t max_nickname_chars = 32;   // characters (not bytes)
   size_t max_password_bytes = 128;  // bytes as sent (windows-1254)
   size_t max_device_bytes = 128;
-  int board_rows = 10;    // rows of lumoboard.xml
-  int list_rows = 1000;   // rows of lumopuan.asp
+  int board_rows = 10;   // rows of lumoboard.xml
+  int list_rows = 1000;  // rows of lumopuan.asp
 };
 
-void install_routes(httplib::Server& server, Store& store, Passwords& passwords,
-                    const Limits& limits, bool verbose);
+void install_routes(httplib::Server& server, Store& store, Passwords& passwords, const Limits& limits, bool verbose);
 
 }  // namespace gameserver

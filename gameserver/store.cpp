@@ -96,8 +96,7 @@ struct Store::Conn {
     auto it = cache.find(sql);
     if (it != cache.end()) return it->second;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
-      fail(db, "prepare");
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) fail(db, "prepare");
     cache.emplace(sql, st);
     return st;
   }
@@ -174,13 +173,11 @@ class Transaction {
   bool done_ = false;
 };
 
-std::unique_ptr<Conn> open_conn(const std::string& path, bool create, bool sync_full,
-                                std::string& error) {
+std::unique_ptr<Conn> open_conn(const std::string& path, bool create, bool sync_full, std::string& error) {
   auto c = std::make_unique<Conn>();
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(path.c_str(), &c->db, flags, nullptr) != SQLITE_OK) {
-    error = "cannot open database '" + path + "': " +
-            (c->db ? sqlite3_errmsg(c->db) : "out of memory");
+    error = "cannot open database '" + path + "': " + (c->db ? sqlite3_errmsg(c->db) : "out of memory");
     return nullptr;
   }
   sqlite3_extended_result_codes(c->db, 1);
@@ -296,8 +293,7 @@ std::string utc_now() {
   return buf;
 }
 
-std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int readers,
-                                   std::string& error) {
+std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int readers, std::string& error) {
   std::unique_ptr<Store> s(new Store());
   s->path_ = path;
   s->writer_ = open_conn(path, true, sync_full, error);
@@ -326,8 +322,8 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
       w.exec(kSchema);
       w.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     } else if (version != kSchemaVersion) {
-      error = "database '" + path + "' has schema version " + std::to_string(version) +
-              ", this server knows only " + std::to_string(kSchemaVersion);
+      error = "database '" + path + "' has schema version " + std::to_string(version) + ", this server knows only " +
+              std::to_string(kSchemaVersion);
       return nullptr;
     }
     {
@@ -398,8 +394,7 @@ void Store::wake_checkpointer() { checkpoint_cv_.notify_one(); }
 // and the frames copied so far.
 std::pair<int, int> Store::copy_log() {
   int frames = 0, copied = 0;
-  sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames,
-                            &copied);
+  sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
   return {frames, copied};
 }
 
@@ -548,8 +543,10 @@ Outcome Store::create_account(const NewAccount& a) {
                  "best, best_at, created_at, updated_at) "
                  "VALUES (?1, ?2, ?2, ?3, 0, 4, 0, 0, NULL, ?4, ?4) RETURNING id");
         ins.bind(1, a.nickname);
-        if (a.device.empty()) ins.bind_null(2); else ins.bind(2, a.device);
-        if (a.pwhash.empty()) ins.bind_null(3); else ins.bind(3, a.pwhash);
+        if (a.device.empty()) ins.bind_null(2);
+        else ins.bind(2, a.device);
+        if (a.pwhash.empty()) ins.bind_null(3);
+        else ins.bind(3, a.pwhash);
         ins.bind(4, now);
         if (!ins.step()) throw StoreError("insert returned no id");
         id = ins.integer(0);
@@ -574,8 +571,8 @@ Outcome Store::upload(std::string_view nickname, std::string_view device, const 
   });
 }
 
-std::optional<Account> Store::log_in(std::string_view nickname, std::string_view verified_hash,
-                                     std::string_view device, bool bind_device) {
+std::optional<Account> Store::log_in(std::string_view nickname, std::string_view verified_hash, std::string_view device,
+                                     bool bind_device) {
   return write([&](Conn& c) -> std::optional<Account> {
     auto acc = load_account(c, kByNickname, nickname);
     if (!acc || !acc->has_password || acc->pwhash != verified_hash) return std::nullopt;

@@ -44,7 +44,7 @@ struct Account {
   std::optional<std::string> device;   // bound device identifier (the device lookup finds it)
   std::optional<std::string> trusted;  // the one device whose uploads the account takes
   bool has_password = false;
-  std::string pwhash;                 // crypto_pwhash_str string, empty when none
+  std::string pwhash;  // crypto_pwhash_str string, empty when none
   int64_t puan = 0;
   int64_t can = 4;
   int64_t levels = 0;
@@ -53,8 +53,8 @@ struct Account {
 
 struct NewAccount {
   std::string nickname;
-  std::string device;   // "" binds to none
-  std::string pwhash;   // "" for a device (nickname-only) account
+  std::string device;                // "" binds to none
+  std::string pwhash;                // "" for a device (nickname-only) account
   std::optional<Progress> progress;  // the level-1 result, when the request carries one
 };
 
@@ -71,8 +71,7 @@ class Store {
  public:
   // Opens (creating the schema if the file is new). nullptr with `error` set
   // when the file cannot be used.
-  static std::unique_ptr<Store> open(const std::string& path, bool sync_full, int readers,
-                                     std::string& error);
+  static std::unique_ptr<Store> open(const std::string& path, bool sync_full, int readers, std::string& error);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -101,8 +100,8 @@ class Store {
   // `bind_device` the device lookup also finds the account from `device`,
   // when the device is not bound to another account. Returns the account as
   // it now stands.
-  std::optional<Account> log_in(std::string_view nickname, std::string_view verified_hash,
-                                std::string_view device, bool bind_device);
+  std::optional<Account> log_in(std::string_view nickname, std::string_view verified_hash, std::string_view device,
+                                bool bind_device);
 
   struct Conn;
 
@@ -111,8 +110,10 @@ class Store {
 
   Conn* lease_reader();
   void give_back(Conn* c);
-  template <class F> auto read(F&& f);
-  template <class F> auto write(F&& f);
+  template <class F>
+  auto read(F&& f);
+  template <class F>
+  auto write(F&& f);
 
   std::string path_;
   std::unique_ptr<Conn> writer_;

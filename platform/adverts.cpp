@@ -5,9 +5,7 @@
 namespace platform {
 namespace {
 
-const char* kind_name(FullScreenKind kind) {
-  return kind == FullScreenKind::rewarded ? "rewarded" : "interstitial";
-}
+const char* kind_name(FullScreenKind kind) { return kind == FullScreenKind::rewarded ? "rewarded" : "interstitial"; }
 
 }  // namespace
 

@@ -28,7 +28,7 @@ namespace platform {
 
 enum class AdFill { fill, nofill, noshow };
 enum class ConsentMode { required, given };
-std::optional<AdFill> parse_ad_fill(std::string_view text);         // "fill", "nofill", "noshow"
+std::optional<AdFill> parse_ad_fill(std::string_view text);            // "fill", "nofill", "noshow"
 std::optional<ConsentMode> parse_consent_mode(std::string_view text);  // "required", "given"
 
 struct AdSettings {

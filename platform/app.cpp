@@ -95,8 +95,7 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
     // The clock stands still while a server request is out, so a run does not
     // depend on how fast the server answers.
     stage.setHoldForWork(true);
-    ScenarioTarget target{&stage, game.root, game.fields, game.scene,
-                          [] { return g_ending || stop_signal() != 0; }};
+    ScenarioTarget target{&stage, game.root, game.fields, game.scene, [] { return g_ending || stop_signal() != 0; }};
     status = run_scenario_file(opts.script, target, std::cout, std::cerr).status;
     if (int sig = stop_signal()) {
       std::fprintf(stderr, "%s: stopped by signal %d\n", program.c_str(), sig);

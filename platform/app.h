@@ -37,10 +37,10 @@ struct GameHooks {
   // Called once the stage and the library stand; registers the game's classes
   // and builds the root. A root left null ends the program with status 1.
   std::function<GameRoot(Stage&, Library&, const LaunchOptions&)> build;
-  std::string title;  // the window's title: the game's name
+  std::string title;                         // the window's title: the game's name
   double stage_width = 0, stage_height = 0;  // the game's stage in points; both must be given
   double frame_rate = 0;                     // at start; 0 keeps the stage's own
-  LaunchSpec launch;  // the game's defaults and options of the command line
+  LaunchSpec launch;                         // the game's defaults and options of the command line
 };
 
 // Returns the process exit status: 0 or the scenario's status; 2 for a bad

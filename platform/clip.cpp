@@ -15,9 +15,7 @@ GraphicsPtr Timeline::artFor(int frame) const {
   return nullptr;
 }
 
-bool Timeline::stopsAt(int frame) const {
-  return std::find(stops.begin(), stops.end(), frame) != stops.end();
-}
+bool Timeline::stopsAt(int frame) const { return std::find(stops.begin(), stops.end(), frame) != stops.end(); }
 
 MovieClip::MovieClip() = default;
 
@@ -76,8 +74,7 @@ void MovieClip::advance() {
 DisplayPtr MovieClip::trackChild(std::string_view track_name) const {
   if (!timeline_) return nullptr;
   for (size_t i = 0; i < timeline_->tracks.size(); ++i)
-    if (timeline_->tracks[i].name == track_name && track_children_[i] &&
-        track_children_[i]->parent() == this)
+    if (timeline_->tracks[i].name == track_name && track_children_[i] && track_children_[i]->parent() == this)
       return track_children_[i];
   return nullptr;
 }
@@ -90,8 +87,7 @@ void MovieClip::onDispose() {
 void MovieClip::enter(int frame) {
   if (disposed()) return;
   if (depth_ >= kMaxNestedGotos) {
-    std::fprintf(stderr, "clip %s: frame scripts go to frames too deeply; frame %d not entered\n",
-                 name.c_str(), frame);
+    std::fprintf(stderr, "clip %s: frame scripts go to frames too deeply; frame %d not entered\n", name.c_str(), frame);
     return;
   }
   // Keep ourselves alive: the script may remove this clip from the stage.

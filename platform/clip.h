@@ -84,7 +84,7 @@ class MovieClip : public DisplayObject {
   void enter(int frame);
   void layout(int frame);
   TimelinePtr timeline_;
-  std::vector<DisplayPtr> track_children_;  // one slot per track
+  std::vector<DisplayPtr> track_children_;      // one slot per track
   std::vector<std::function<void()>> scripts_;  // index frame - 1
   int current_ = 1;
   bool playing_ = true;

@@ -11,8 +11,7 @@ namespace {
 
 // Runs iconv over the whole input; an unconvertible or broken sequence is
 // replaced by `bad` and skipped (one byte, or the whole UTF-8 character).
-std::string convert(const char* to, const char* from, std::string_view in, std::string_view bad,
-                    bool utf8_input) {
+std::string convert(const char* to, const char* from, std::string_view in, std::string_view bad, bool utf8_input) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     std::fprintf(stderr, "codepage: iconv cannot convert %s to %s\n", from, to);
@@ -37,9 +36,7 @@ std::string convert(const char* to, const char* from, std::string_view in, std::
       size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
       // Only skip continuation bytes that are really there.
       skip = 1;
-      while (skip < len && skip < src_left &&
-             (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80)
-        ++skip;
+      while (skip < len && skip < src_left && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80) ++skip;
     }
     if (skip > src_left) skip = src_left;
     src += skip;
@@ -53,9 +50,7 @@ std::string convert(const char* to, const char* from, std::string_view in, std::
 
 }  // namespace
 
-std::string to_cp1254(std::string_view utf8) {
-  return convert("WINDOWS-1254", "UTF-8", utf8, "?", true);
-}
+std::string to_cp1254(std::string_view utf8) { return convert("WINDOWS-1254", "UTF-8", utf8, "?", true); }
 
 std::string from_cp1254(std::string_view bytes) {
   return convert("UTF-8", "WINDOWS-1254", bytes, "\xEF\xBF\xBD", false);

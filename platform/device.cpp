@@ -16,8 +16,7 @@ std::optional<std::array<unsigned char, 16>> parse_machine_id(const std::string&
   std::array<unsigned char, 16> id{};
   size_t len = 0;
   if (line.size() != 32 ||
-      sodium_hex2bin(id.data(), id.size(), line.data(), line.size(), nullptr, &len, nullptr) != 0 ||
-      len != id.size())
+      sodium_hex2bin(id.data(), id.size(), line.data(), line.size(), nullptr, &len, nullptr) != 0 || len != id.size())
     return std::nullopt;
   return id;
 }
@@ -38,8 +37,7 @@ std::string device_identifier(std::string_view given) {
   return std::string(given);
 }
 
-std::string machine_device_identifier(std::string_view app_salt,
-                                      const std::string& machine_id_file) {
+std::string machine_device_identifier(std::string_view app_salt, const std::string& machine_id_file) {
   std::ifstream in(machine_id_file);
   if (!in) return "";
   std::string line;
@@ -58,8 +56,7 @@ std::string machine_device_identifier(std::string_view app_salt,
   std::array<unsigned char, crypto_auth_hmacsha256_BYTES> mac{};
   crypto_auth_hmacsha256_state st;
   crypto_auth_hmacsha256_init(&st, id->data(), id->size());
-  crypto_auth_hmacsha256_update(&st, reinterpret_cast<const unsigned char*>(app_salt.data()),
-                                app_salt.size());
+  crypto_auth_hmacsha256_update(&st, reinterpret_cast<const unsigned char*>(app_salt.data()), app_salt.size());
   crypto_auth_hmacsha256_final(&st, mac.data());
   sodium_memzero(&st, sizeof st);
   std::array<char, 33> hex{};

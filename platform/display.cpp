@@ -97,14 +97,11 @@ int DisplayObject::getChildIndex(const DisplayObject* child) const {
 
 void DisplayObject::attach(DisplayObject* new_parent) { parent_ = new_parent; }
 
-DisplayPtr DisplayObject::addChild(DisplayPtr child) {
-  return addChildAt(std::move(child), numChildren());
-}
+DisplayPtr DisplayObject::addChild(DisplayPtr child) { return addChildAt(std::move(child), numChildren()); }
 
 DisplayPtr DisplayObject::addChildAt(DisplayPtr child, int index) {
   if (!child || child.get() == this || child->contains(this)) {
-    std::fprintf(stderr, "display: cannot add %s to itself or its own child\n",
-                 child ? child->name.c_str() : "(null)");
+    std::fprintf(stderr, "display: cannot add %s to itself or its own child\n", child ? child->name.c_str() : "(null)");
     return child;
   }
   if (child->parent_) {
@@ -207,9 +204,9 @@ Stage* DisplayObject::stage() const {
 
 void DisplayObject::adoptTimer(const std::shared_ptr<Timer>& timer) {
   // Forget timers that are already gone, so a long-lived owner does not grow.
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                               [](const std::weak_ptr<Timer>& t) { return t.expired(); }),
-                timers_.end());
+  timers_.erase(
+      std::remove_if(timers_.begin(), timers_.end(), [](const std::weak_ptr<Timer>& t) { return t.expired(); }),
+      timers_.end());
   timers_.push_back(timer);
 }
 

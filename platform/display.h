@@ -29,10 +29,10 @@ inline constexpr int kPointerKinds = 6;
 
 struct PointerEvent {
   PointerKind kind = PointerKind::Down;
-  int pointer = 1;            // which finger (1 is the mouse or first finger)
-  Point stage;                // stage coordinates of the pointer
-  DisplayObject* target = nullptr;         // the object the pointer is on
-  DisplayObject* current_target = nullptr; // the object whose handler runs now
+  int pointer = 1;                          // which finger (1 is the mouse or first finger)
+  Point stage;                              // stage coordinates of the pointer
+  DisplayObject* target = nullptr;          // the object the pointer is on
+  DisplayObject* current_target = nullptr;  // the object whose handler runs now
 };
 
 using PointerHandler = std::function<void(const PointerEvent&)>;
@@ -118,7 +118,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void adoptTimer(const std::shared_ptr<Timer>& timer);
 
   // ---- for subclasses and the renderer ----
-  virtual Rect contentBounds() const;         // own content, own coordinates
+  virtual Rect contentBounds() const;           // own content, own coordinates
   virtual bool contentContains(Point p) const;  // own content, exact
   virtual void onDispose() {}
   // Bumped when something the renderer caches (art, text) changes.

@@ -32,9 +32,7 @@ struct Rect {
   bool intersects(const Rect& o) const {
     return valid && o.valid && x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
   }
-  bool contains(Point p) const {
-    return valid && p.x >= x && p.x <= right() && p.y >= y && p.y <= bottom();
-  }
+  bool contains(Point p) const { return valid && p.x >= x && p.x <= right() && p.y >= y && p.y <= bottom(); }
 };
 
 // Maps (x, y) to (a x + c y + tx, b x + d y + ty).
@@ -49,8 +47,8 @@ struct Matrix {
   Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // this after o: first o, then this.
   Matrix operator*(const Matrix& o) const {
-    return Matrix{a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                  b * o.c + d * o.d,         a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return Matrix{a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                  b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   Matrix inverted() const {
     double det = a * d - b * c;
@@ -60,8 +58,8 @@ struct Matrix {
   }
   Rect apply(const Rect& r) const {
     if (!r.valid) return r;
-    Point p[4] = {apply(Point{r.x, r.y}), apply(Point{r.right(), r.y}),
-                  apply(Point{r.x, r.bottom()}), apply(Point{r.right(), r.bottom()})};
+    Point p[4] = {apply(Point{r.x, r.y}), apply(Point{r.right(), r.y}), apply(Point{r.x, r.bottom()}),
+                  apply(Point{r.right(), r.bottom()})};
     double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
     for (auto& q : p) {
       l = std::min(l, q.x);

@@ -150,8 +150,7 @@ void Graphics::make_outline() const {
             cur = op.p3;
             break;
           case PathOp::Kind::Close:
-            if (hit_polys_.size() > h.polys && hit_polys_.back().count > 0)
-              cur = hit_points_[hit_polys_.back().first];
+            if (hit_polys_.size() > h.polys && hit_polys_.back().count > 0) cur = hit_points_[hit_polys_.back().first];
             break;
         }
       }
@@ -169,12 +168,9 @@ void Graphics::make_outline() const {
 bool Graphics::shape_contains(const HitShape& h, Point p) const {
   switch (h.kind) {
     case Shape::Kind::Rect:
-    case Shape::Kind::Image:
-      return h.outer.contains(p);
-    case Shape::Kind::RoundRect:
-      return in_round_rect(h.outer, h.radius + h.grow, p);
-    case Shape::Kind::Ellipse:
-      return in_ellipse(h.outer, p);
+    case Shape::Kind::Image: return h.outer.contains(p);
+    case Shape::Kind::RoundRect: return in_round_rect(h.outer, h.radius + h.grow, p);
+    case Shape::Kind::Ellipse: return in_ellipse(h.outer, p);
     case Shape::Kind::Path: {
       int w = 0;
       for (size_t i = h.polys; i < h.polys + h.poly_count; ++i)

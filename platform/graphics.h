@@ -51,10 +51,10 @@ struct PathOp {
 struct Shape {
   enum class Kind { Rect, RoundRect, Ellipse, Path, Image };
   Kind kind = Kind::Rect;
-  Rect box;             // Rect, RoundRect, Ellipse, Image
-  double radius = 0;    // RoundRect
+  Rect box;                  // Rect, RoundRect, Ellipse, Image
+  double radius = 0;         // RoundRect
   std::vector<PathOp> path;  // Path, in the object's coordinates
-  std::string image;    // Image: file name under the assets folder
+  std::string image;         // Image: file name under the assets folder
   Paint fill;
   Paint stroke;
   double stroke_width = 0;
@@ -77,8 +77,8 @@ class Graphics {
   // test, so a change to the shapes is always seen.
   struct HitShape {
     Shape::Kind kind = Shape::Kind::Rect;
-    Rect box;          // as the shape has it
-    Rect outer;        // the box grown by half a visible stroke
+    Rect box;    // as the shape has it
+    Rect outer;  // the box grown by half a visible stroke
     double radius = 0;
     double grow = 0;
     size_t ops = 0, op_count = 0;      // the shape's path in `hit_ops_`

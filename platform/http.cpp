@@ -141,9 +141,9 @@ HttpResult make_result(Transfer& t, CURLcode code) {
     r.fault = HttpFault::transport;
   } else if (code != CURLE_OK) {
     r.error = t.errbuf[0] ? t.errbuf : curl_easy_strerror(code);
-    r.fault = code == CURLE_OPERATION_TIMEDOUT ? HttpFault::timed_out
+    r.fault = code == CURLE_OPERATION_TIMEDOUT                                      ? HttpFault::timed_out
               : code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ? HttpFault::refused
-                                                                                     : HttpFault::transport;
+                                                                                    : HttpFault::transport;
   } else if (status < 200 || status > 299) {
     r.error = "status " + std::to_string(status);
     r.fault = HttpFault::status;
@@ -177,8 +177,7 @@ std::string mask_secrets(std::string_view form_text, const std::vector<std::stri
     size_t eq = pair.find('=');
     if (eq != std::string_view::npos && is_secret_name(url_decode(pair.substr(0, eq)), secret_fields))
       out += std::string(pair.substr(0, eq)) + "=***";
-    else
-      out += pair;
+    else out += pair;
     if (amp < form_text.size()) out += '&';
     pos = amp + 1;
   }
@@ -199,7 +198,11 @@ struct HttpClient::Worker {
   std::thread thread;
 
   Worker(Inbox& in, std::shared_ptr<bool> a, std::function<void(std::string)> tr, std::vector<std::string> secrets)
-      : inbox(in), alive(std::move(a)), trace(std::move(tr)), secret_fields(std::move(secrets)), multi(curl_multi_init()) {
+      : inbox(in),
+        alive(std::move(a)),
+        trace(std::move(tr)),
+        secret_fields(std::move(secrets)),
+        multi(curl_multi_init()) {
     thread = std::thread([this] { run(); });
   }
 
@@ -247,9 +250,9 @@ struct HttpClient::Worker {
       if (*a) {
         if (tr) {
           if (result.ok)
-            tr("http: answer " + path + " " + std::to_string(result.status) + " " + trace_answer(result.body_utf8, secrets));
-          else
-            tr("http: failed " + path + ": " + result.error);
+            tr("http: answer " + path + " " + std::to_string(result.status) + " " +
+               trace_answer(result.body_utf8, secrets));
+          else tr("http: failed " + path + ": " + result.error);
         }
         if (done) done(result);
       }
@@ -306,8 +309,12 @@ void HttpClient::get_text(std::string path, HttpDone done) {
 }
 
 void HttpClient::send(HttpRequest request, HttpDone done) {
-  const char* method = request.method == HttpMethod::post ? "POST" : request.method == HttpMethod::head ? "HEAD" : "GET";
-  if (settings_.trace) settings_.trace(std::string("http: ") + method + " " + trace_text(request.path, encode_form(request.vars), settings_.secret_fields));
+  const char* method = request.method == HttpMethod::post   ? "POST"
+                       : request.method == HttpMethod::head ? "HEAD"
+                                                            : "GET";
+  if (settings_.trace)
+    settings_.trace(std::string("http: ") + method + " " +
+                    trace_text(request.path, encode_form(request.vars), settings_.secret_fields));
 
   std::string url = join_url(settings_.base_url, request.path);
   std::string why = worker_ ? refusal(url) : "refused, the client is shut down";

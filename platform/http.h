@@ -29,8 +29,8 @@ enum class HttpFault {
 };
 
 struct HttpResult {
-  bool ok = false;   // an answer with a 2xx status came
-  int status = 0;    // HTTP status; 0 when no answer came at all
+  bool ok = false;  // an answer with a 2xx status came
+  int status = 0;   // HTTP status; 0 when no answer came at all
   HttpFault fault = HttpFault::none;
   std::string body_utf8;
   std::map<std::string, std::string> vars;  // decoded answer, for form requests
@@ -40,10 +40,10 @@ struct HttpResult {
 using HttpDone = std::function<void(const HttpResult&)>;
 
 struct HttpSettings {
-  std::string base_url;        // every path is appended to it
-  std::string ca_file;         // extra CA bundle (a test server's), empty for the system's
-  long timeout_ms = 30000;     // the whole exchange; the game itself never gives up
-  size_t max_body = 8u << 20;  // a larger answer is a failure
+  std::string base_url;                    // every path is appended to it
+  std::string ca_file;                     // extra CA bundle (a test server's), empty for the system's
+  long timeout_ms = 30000;                 // the whole exchange; the game itself never gives up
+  size_t max_body = 8u << 20;              // a larger answer is a failure
   std::function<void(std::string)> trace;  // request paths and answers, passwords masked
   // Form fields whose values the trace masks: a field whose name starts with
   // one of these (any case), besides every field with "password" in its name.
@@ -54,8 +54,8 @@ enum class HttpMethod { get, post, head };
 
 struct HttpRequest {
   HttpMethod method = HttpMethod::get;
-  std::string path;      // under the base address, may hold a query ("lumogiris.asp?cagir=1")
-  FormVars vars;         // POST body, in this order
+  std::string path;          // under the base address, may hold a query ("lumogiris.asp?cagir=1")
+  FormVars vars;             // POST body, in this order
   bool decode_vars = false;  // decode the answer as URL-encoded variables
 };
 

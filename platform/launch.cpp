@@ -57,8 +57,8 @@ bool parse_launch(const std::vector<std::string>& args, const LaunchSpec& spec, 
       continue;
     }
     bool game_option = o.game.count(opt) > 0;
-    if (opt != "--script" && opt != "--server" && opt != "--device-id" && opt != "--ads" &&
-        opt != "--consent" && opt != "--seed" && opt != "--assets" && !game_option)
+    if (opt != "--script" && opt != "--server" && opt != "--device-id" && opt != "--ads" && opt != "--consent" &&
+        opt != "--seed" && opt != "--assets" && !game_option)
       return bad("unknown option '" + args[i] + "'");
     std::string v;
     if (!take(&v)) return bad(opt + " needs a value");
@@ -100,7 +100,8 @@ bool parse_launch(const std::vector<std::string>& args, const LaunchSpec& spec, 
     *out = o;
     return true;
   }
-  if (o.headless && o.script.empty()) return bad("--headless needs --script FILE (a run without a window has nothing else to do)");
+  if (o.headless && o.script.empty())
+    return bad("--headless needs --script FILE (a run without a window has nothing else to do)");
   if (!o.headless && !o.script.empty()) return bad("--script needs --headless");
   *out = o;
   return true;
@@ -112,17 +113,21 @@ std::string launch_usage(const std::string& program, const LaunchSpec& spec) {
     std::string head = "  " + g.name + " " + g.value_name;
     game += head + std::string(head.size() < 24 ? 25 - head.size() : 1, ' ') + g.help + "\n";
   }
-  return "usage: " + program + " [options]\n"
+  return "usage: " + program +
+         " [options]\n"
          "  --headless             no window and no sound; run --script on the virtual clock\n"
          "  --script FILE          the scenario to run (see docs/scenarios.md)\n"
-         "  --server URL           the game server's base address (default " + spec.server_url + ")\n"
+         "  --server URL           the game server's base address (default " +
+         spec.server_url +
+         ")\n"
          "  --device-id ID         the device identifier (default: this game's hash of the machine id; none headless)\n"
          "  --ads fill|nofill|noshow  advert behaviour (default fill)\n"
          "  --consent required|given  user consent (default given)\n"
-         "  --seed N               seed of the random source\n"
-         + game +
+         "  --seed N               seed of the random source\n" +
+         game +
          "  --trace                debug lines on stderr\n"
-         "  --assets DIR           the assets folder (default " FAIRY_ASSET_DIR ")\n"
+         "  --assets DIR           the assets folder (default " FAIRY_ASSET_DIR
+         ")\n"
          "  --help                 this text\n";
 }
 

@@ -22,10 +22,10 @@ struct LaunchOptions {
   std::optional<std::string> device_id;  // none: the platform gives no identifier
   Ads ads = Ads::Fill;
   Consent consent = Consent::Given;
-  std::optional<uint64_t> seed;          // none: from the time (live) or 1 (headless)
+  std::optional<uint64_t> seed;             // none: from the time (live) or 1 (headless)
   std::map<std::string, std::string> game;  // the game's own options by name, defaults filled in
-  bool trace = false;                    // debug lines on stderr
-  std::string assets;                    // the assets folder
+  bool trace = false;                       // debug lines on stderr
+  std::string assets;                       // the assets folder
   bool help = false;
 
   // The value of one of the game's own options ("" for a name it never gave).
@@ -48,8 +48,7 @@ struct LaunchSpec {
 
 // Reads argv[1 ...] over the defaults (the game's, the asset folder the build
 // points at). False with a one-line reason in *error on a bad option.
-bool parse_launch(const std::vector<std::string>& args, const LaunchSpec& spec, LaunchOptions* out,
-                  std::string* error);
+bool parse_launch(const std::vector<std::string>& args, const LaunchSpec& spec, LaunchOptions* out, std::string* error);
 
 // Defaults only, as a start with no options would have them.
 LaunchOptions default_launch(const LaunchSpec& spec);

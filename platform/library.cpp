@@ -133,9 +133,7 @@ DisplayPtr make_child(const std::weak_ptr<const Library::State>& weak, const Chi
       obj = s;
       break;
     }
-    case ChildSpec::Kind::Text:
-      obj = make_text(desc.text);
-      break;
+    case ChildSpec::Kind::Text: obj = make_text(desc.text); break;
     case ChildSpec::Kind::Class:
       // Inside a creation every child counts; a span entered later starts a creation of its own.
       bool may = g_create_depth == 0 || may_make_another();
@@ -187,8 +185,8 @@ DisplayPtr Library::State::made_by_factory(const std::string& class_name) const 
 
 DisplayPtr Library::State::create(const std::string& class_name) const {
   if (g_create_depth >= kMaxCreateDepth) {
-    std::fprintf(stderr, "library: %s lies more than %d children deep; an empty Sprite stands in\n",
-                 class_name.c_str(), kMaxCreateDepth);
+    std::fprintf(stderr, "library: %s lies more than %d children deep; an empty Sprite stands in\n", class_name.c_str(),
+                 kMaxCreateDepth);
     return make<Sprite>();
   }
   CreationLevel level(class_name);
@@ -212,8 +210,7 @@ void Library::State::dress(DisplayObject& obj, const Symbol& sym) const {
   if (sym.kind == Symbol::Kind::Text) {
     auto* tf = dynamic_cast<TextField*>(&obj);
     if (!tf) {
-      std::fprintf(stderr, "library: %s is a text symbol but its factory made no TextField\n",
-                   sym.class_name.c_str());
+      std::fprintf(stderr, "library: %s is a text symbol but its factory made no TextField\n", sym.class_name.c_str());
       return;
     }
     apply_text(*tf, sym.text);

@@ -10,7 +10,9 @@
 namespace platform {
 namespace {
 
-bool named(const xmlNode* n, const char* name) { return std::strcmp(reinterpret_cast<const char*>(n->name), name) == 0; }
+bool named(const xmlNode* n, const char* name) {
+  return std::strcmp(reinterpret_cast<const char*>(n->name), name) == 0;
+}
 
 bool named_any(const xmlNode* n, std::initializer_list<const char*> names) {
   for (const char* nm : names)
@@ -23,9 +25,10 @@ bool is_hidden(const xmlNode* n) { return named_any(n, {"head", "title", "script
 
 // These end the paragraph before and after them.
 bool is_block(const xmlNode* n) {
-  return named_any(n, {"p", "div", "br", "li", "ul", "ol", "h1", "h2", "h3", "h4", "h5", "h6", "hr", "body",
-                       "pre", "blockquote", "section", "article", "header", "footer", "nav", "main", "dl",
-                       "dt", "dd", "form", "center", "address", "figure", "caption", "html"});
+  return named_any(n,
+                   {"p",  "div", "br",   "li",   "ul",         "ol",      "h1",      "h2",      "h3",     "h4",  "h5",
+                    "h6", "hr",  "body", "pre",  "blockquote", "section", "article", "header",  "footer", "nav", "main",
+                    "dl", "dt",  "dd",   "form", "center",     "address", "figure",  "caption", "html"});
 }
 
 // One walk over the parsed tree, building the page as it goes.

@@ -10,8 +10,7 @@ struct ReachabilityMonitor::Run {
   bool last = false;
 };
 
-ReachabilityMonitor::ReachabilityMonitor(HttpClient& http, Scheduler& scheduler, std::string path,
-                                         int interval_ms)
+ReachabilityMonitor::ReachabilityMonitor(HttpClient& http, Scheduler& scheduler, std::string path, int interval_ms)
     : http_(http), scheduler_(scheduler), path_(std::move(path)), interval_ms_(interval_ms) {}
 
 ReachabilityMonitor::~ReachabilityMonitor() { stop(); }

@@ -66,15 +66,14 @@ void set_color(cairo_t* cr, Color c, double alpha) {
 // A gradient as a cairo pattern, its stops faded by alpha; null for other kinds.
 cairo_pattern_t* make_gradient(const Paint& p, double alpha) {
   cairo_pattern_t* pat = nullptr;
-  if (p.kind == Paint::Kind::Linear)
-    pat = cairo_pattern_create_linear(p.p0.x, p.p0.y, p.p1.x, p.p1.y);
+  if (p.kind == Paint::Kind::Linear) pat = cairo_pattern_create_linear(p.p0.x, p.p0.y, p.p1.x, p.p1.y);
   else if (p.kind == Paint::Kind::Radial)
     pat = cairo_pattern_create_radial(p.p0.x, p.p0.y, 0, p.p0.x, p.p0.y, std::max(p.r1, 0.0));
   if (!pat) return nullptr;
   for (const GradientStop& s : p.stops) {
     const Color& c = s.color;
-    cairo_pattern_add_color_stop_rgba(pat, std::clamp(s.offset, 0.0, 1.0), c.r / 255.0,
-                                      c.g / 255.0, c.b / 255.0, c.a / 255.0 * alpha);
+    cairo_pattern_add_color_stop_rgba(pat, std::clamp(s.offset, 0.0, 1.0), c.r / 255.0, c.g / 255.0, c.b / 255.0,
+                                      c.a / 255.0 * alpha);
   }
   cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
   return pat;
@@ -83,14 +82,10 @@ cairo_pattern_t* make_gradient(const Paint& p, double alpha) {
 // Sets the source for a paint; the cached pattern serves full opacity only.
 bool set_paint(cairo_t* cr, const Paint& p, cairo_pattern_t* cached, double alpha) {
   switch (p.kind) {
-    case Paint::Kind::None:
-      return false;
-    case Paint::Kind::Solid:
-      set_color(cr, p.color, alpha);
-      return true;
+    case Paint::Kind::None: return false;
+    case Paint::Kind::Solid: set_color(cr, p.color, alpha); return true;
     case Paint::Kind::Linear:
-    case Paint::Kind::Radial:
-      break;
+    case Paint::Kind::Radial: break;
   }
   if (cached && alpha >= 1) {
     cairo_set_source(cr, cached);
@@ -105,9 +100,7 @@ void add_shape_path(cairo_t* cr, const Shape& s) {
   const Rect& b = s.box;
   switch (s.kind) {
     case Shape::Kind::Rect:
-    case Shape::Kind::Image:
-      cairo_rectangle(cr, b.x, b.y, b.w, b.h);
-      break;
+    case Shape::Kind::Image: cairo_rectangle(cr, b.x, b.y, b.w, b.h); break;
     case Shape::Kind::RoundRect: {
       double r = std::clamp(s.radius, 0.0, std::min(b.w, b.h) / 2);
       if (!(r > 0)) {
@@ -137,9 +130,7 @@ void add_shape_path(cairo_t* cr, const Shape& s) {
         switch (op.kind) {
           case PathOp::Kind::Move: cairo_move_to(cr, op.p1.x, op.p1.y); break;
           case PathOp::Kind::Line: cairo_line_to(cr, op.p1.x, op.p1.y); break;
-          case PathOp::Kind::Curve:
-            cairo_curve_to(cr, op.p1.x, op.p1.y, op.p2.x, op.p2.y, op.p3.x, op.p3.y);
-            break;
+          case PathOp::Kind::Curve: cairo_curve_to(cr, op.p1.x, op.p1.y, op.p2.x, op.p2.y, op.p3.x, op.p3.y); break;
           case PathOp::Kind::Close: cairo_close_path(cr); break;
         }
       }
@@ -201,7 +192,7 @@ bool pixel_clip(cairo_t* cr, PixelBox& box) {
 }
 
 struct CachedShape {
-  Owned<cairo_path_t> path;  // null: nothing to fill or stroke
+  Owned<cairo_path_t> path;             // null: nothing to fill or stroke
   Owned<cairo_pattern_t> fill, stroke;  // gradients at full opacity
   cairo_surface_t* image = nullptr;     // borrowed from the image cache
 };
@@ -213,7 +204,7 @@ struct Bitmap {
   Owned<cairo_surface_t> pixels;
   int x = 0, y = 0;  // top-left relative to the art's origin, device pixels
   uint64_t used = 0;
-  PixelBox opaque;  // a box of the bitmap every pixel of which is opaque; may be empty
+  PixelBox opaque;    // a box of the bitmap every pixel of which is opaque; may be empty
   bool tile = false;  // one tile of art too big for one bitmap
   size_t bytes() const {
     return size_t(cairo_image_surface_get_stride(pixels.get())) * size_t(cairo_image_surface_get_height(pixels.get()));
@@ -238,10 +229,9 @@ struct LayoutKey {
   bool operator==(const LayoutKey& o) const {
     const TextFormat& f = format;
     const TextFormat& g = o.format;
-    return version == o.version && text == o.text && box_w == o.box_w && box_h == o.box_h &&
-           wrap == o.wrap && f.font == g.font && f.size == g.size && f.color.r == g.color.r &&
-           f.color.g == g.color.g && f.color.b == g.color.b && f.color.a == g.color.a &&
-           f.bold == g.bold && f.align == g.align;
+    return version == o.version && text == o.text && box_w == o.box_w && box_h == o.box_h && wrap == o.wrap &&
+           f.font == g.font && f.size == g.size && f.color.r == g.color.r && f.color.g == g.color.g &&
+           f.color.b == g.color.b && f.color.a == g.color.a && f.bold == g.bold && f.align == g.align;
   }
 };
 
@@ -275,7 +265,9 @@ struct Digest {
     for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
   }
   template <class T>
-  void add(const T& v) { bytes(&v, sizeof v); }
+  void add(const T& v) {
+    bytes(&v, sizeof v);
+  }
   void add(const std::string& s) {
     add(s.size());
     bytes(s.data(), s.size());
@@ -371,8 +363,7 @@ struct Renderer::Impl {
     Owned<cairo_surface_t> s(cairo_image_surface_create_from_png(path.c_str()));
     cairo_status_t st = cairo_surface_status(s.get());
     if (st != CAIRO_STATUS_SUCCESS) {
-      std::fprintf(stderr, "render: cannot load image %s: %s\n", path.c_str(),
-                   cairo_status_to_string(st));
+      std::fprintf(stderr, "render: cannot load image %s: %s\n", path.c_str(), cairo_status_to_string(st));
       s.reset();
     }
     return images.emplace(path, std::move(s)).first->second.get();
@@ -419,8 +410,7 @@ struct Renderer::Impl {
   }
 
   LayoutEntry& layout_for(const TextField& f) {
-    LayoutKey key{f.contentVersion(), f.shownText(), f.format, f.boxWidth, f.boxHeight,
-                  f.wordWrap && f.multiline};
+    LayoutKey key{f.contentVersion(), f.shownText(), f.format, f.boxWidth, f.boxHeight, f.wordWrap && f.multiline};
     LayoutEntry& e = layouts[&f];
     e.used = draws;
     e.owner = f.weak_from_this();
@@ -448,8 +438,14 @@ struct Renderer::Impl {
     double k = 0;
     switch (key.format.align) {
       case TextFormat::Align::Left: pango_layout_set_alignment(l, PANGO_ALIGN_LEFT); break;
-      case TextFormat::Align::Centre: pango_layout_set_alignment(l, PANGO_ALIGN_CENTER); k = 0.5; break;
-      case TextFormat::Align::Right: pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT); k = 1; break;
+      case TextFormat::Align::Centre:
+        pango_layout_set_alignment(l, PANGO_ALIGN_CENTER);
+        k = 0.5;
+        break;
+      case TextFormat::Align::Right:
+        pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
+        k = 1;
+        break;
     }
     e.dx = 0;
     if (!key.wrap) {
@@ -582,8 +578,7 @@ struct Renderer::Impl {
 
   // Art too big for one bitmap is kept as tiles of whole pixels, each made
   // when it first comes into the clip; false when the art cannot be tiled.
-  bool draw_tiles(cairo_t* cr, const Graphics& g, ArtEntry& e, const cairo_matrix_t& m, int ox, int oy,
-                  double alpha) {
+  bool draw_tiles(cairo_t* cr, const Graphics& g, ArtEntry& e, const cairo_matrix_t& m, int ox, int oy, double alpha) {
     PixelBox whole;
     if (!device_box(e, m, whole)) return false;
     double x1, y1, x2, y2;
@@ -714,8 +709,8 @@ struct Renderer::Impl {
     if (f.type() == TextField::Type::Input && focus == &f) {
       PangoRectangle caret;
       pango_layout_get_cursor_pos(e.layout.get(), int(e.key.text.size()), &caret, nullptr);
-      cairo_rectangle(cr, kGutter + e.dx + double(caret.x) / PANGO_SCALE, kGutter + double(caret.y) / PANGO_SCALE,
-                      1, double(caret.height) / PANGO_SCALE);
+      cairo_rectangle(cr, kGutter + e.dx + double(caret.x) / PANGO_SCALE, kGutter + double(caret.y) / PANGO_SCALE, 1,
+                      double(caret.height) / PANGO_SCALE);
       cairo_fill(cr);
     }
     cairo_reset_clip(cr);

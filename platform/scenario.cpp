@@ -42,7 +42,26 @@ struct Expr {
   std::string source;  // as written, for messages
 };
 
-enum class Cmd { Tap, Down, Up, Over, Move, Press, Release, Drag, Key, Type, Wait, Until, Expect, Print, Shot, Set, Repeat, End };
+enum class Cmd {
+  Tap,
+  Down,
+  Up,
+  Over,
+  Move,
+  Press,
+  Release,
+  Drag,
+  Key,
+  Type,
+  Wait,
+  Until,
+  Expect,
+  Print,
+  Shot,
+  Set,
+  Repeat,
+  End
+};
 
 struct Command {
   int line = 0;
@@ -62,12 +81,10 @@ struct ScriptError {
   std::string what;
 };
 
-const char* const kProps[] = {"x", "y", "width", "height", "visible", "currentFrame", "totalFrames",
-                              "numChildren", "text", "onStage", "playing"};
+const char* const kProps[] = {"x",           "y",           "width", "height",  "visible", "currentFrame",
+                              "totalFrames", "numChildren", "text",  "onStage", "playing"};
 
-bool is_prop(std::string_view s) {
-  return std::find(std::begin(kProps), std::end(kProps), s) != std::end(kProps);
-}
+bool is_prop(std::string_view s) { return std::find(std::begin(kProps), std::end(kProps), s) != std::end(kProps); }
 
 // ---- tokens ----
 
@@ -155,7 +172,8 @@ Operand parse_operand(const Token& t) {
   o.text = t.text.substr(0, dot);
   o.prop = t.text.substr(dot + 1);
   if (o.text.empty() || !is_prop(o.prop))
-    throw ScriptError{"'" + o.prop + "' in '" + t.text + "' is not a property (x, y, width, height, visible, "
+    throw ScriptError{"'" + o.prop + "' in '" + t.text +
+                      "' is not a property (x, y, width, height, visible, "
                       "currentFrame, totalFrames, numChildren, text, onStage, playing)"};
   return o;
 }
@@ -191,10 +209,10 @@ Command parse_line(std::string_view line, int number) {
     word.resize(at);
   }
   static const std::pair<const char*, Cmd> names[] = {
-      {"tap", Cmd::Tap},       {"down", Cmd::Down},     {"up", Cmd::Up},         {"over", Cmd::Over},
-      {"move", Cmd::Move},     {"press", Cmd::Press},   {"release", Cmd::Release}, {"drag", Cmd::Drag},
-      {"key", Cmd::Key},       {"type", Cmd::Type},     {"wait", Cmd::Wait},     {"until", Cmd::Until},
-      {"expect", Cmd::Expect}, {"print", Cmd::Print},   {"shot", Cmd::Shot},     {"set", Cmd::Set},
+      {"tap", Cmd::Tap},       {"down", Cmd::Down},   {"up", Cmd::Up},           {"over", Cmd::Over},
+      {"move", Cmd::Move},     {"press", Cmd::Press}, {"release", Cmd::Release}, {"drag", Cmd::Drag},
+      {"key", Cmd::Key},       {"type", Cmd::Type},   {"wait", Cmd::Wait},       {"until", Cmd::Until},
+      {"expect", Cmd::Expect}, {"print", Cmd::Print}, {"shot", Cmd::Shot},       {"set", Cmd::Set},
       {"repeat", Cmd::Repeat}, {"end", Cmd::End}};
   bool known = false;
   for (auto& [name, cmd] : names)
@@ -296,9 +314,7 @@ Command parse_line(std::string_view line, int number) {
       c.count = long(n);
       break;
     }
-    case Cmd::End:
-      args(0, "end");
-      break;
+    case Cmd::End: args(0, "end"); break;
   }
   return c;
 }
@@ -479,8 +495,7 @@ class Runner {
       case Cmd::Key: s.keyDown(c.key); break;
       case Cmd::Type: {
         auto* tf = dynamic_cast<TextField*>(need(c.path).get());
-        if (!tf || tf->type() != TextField::Type::Input)
-          throw ScriptError{"'" + c.path + "' is not an input field"};
+        if (!tf || tf->type() != TextField::Type::Input) throw ScriptError{"'" + c.path + "' is not an input field"};
         s.setFocus(tf);
         tf->setText("");
         s.textInput(c.text);
@@ -532,8 +547,8 @@ class Runner {
       if (ended()) return "";
       if (s.nowMicros() >= deadline) {
         if (missing) throw *missing;
-        return "until timed out after " + num_to_text(c.ms) + " ms: " + c.expr.source + " (left " +
-               show_quoted(a) + ", right " + show_quoted(b) + ")";
+        return "until timed out after " + num_to_text(c.ms) + " ms: " + c.expr.source + " (left " + show_quoted(a) +
+               ", right " + show_quoted(b) + ")";
       }
       int64_t next = std::clamp(s.nextDueMicros(), s.nowMicros() + 1, deadline);
       s.advanceTo(next);
@@ -571,8 +586,7 @@ ScenarioResult run_scenario(std::string_view script, const std::string& source, 
       return finish(2, number, e.what);
     }
   }
-  if (int line = match_blocks(commands))
-    return finish(2, line, "'repeat' and 'end' do not pair here");
+  if (int line = match_blocks(commands)) return finish(2, line, "'repeat' and 'end' do not pair here");
   if (!target.stage) return finish(2, 0, "no stage to run on");
   Runner runner(target, out);
   std::vector<long> left;  // runs still to go of each open repeat block, innermost last

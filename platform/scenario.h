@@ -24,10 +24,10 @@ class Stage;
 // What a script acts on.
 struct ScenarioTarget {
   Stage* stage = nullptr;
-  DisplayPtr root;                // paths start here, then at the stage's top container
-  FieldTable* fields = nullptr;   // bare names are its fields
-  std::function<int()> scene;     // the root's current scene (for `scene`)
-  std::function<bool()> ended;    // true once the game ended itself: the run stops with 0
+  DisplayPtr root;               // paths start here, then at the stage's top container
+  FieldTable* fields = nullptr;  // bare names are its fields
+  std::function<int()> scene;    // the root's current scene (for `scene`)
+  std::function<bool()> ended;   // true once the game ended itself: the run stops with 0
 };
 
 struct ScenarioResult {
@@ -37,11 +37,11 @@ struct ScenarioResult {
 };
 
 // `source` names the script in messages. print writes to out; failures to err.
-ScenarioResult run_scenario(std::string_view script, const std::string& source,
-                            const ScenarioTarget& target, std::ostream& out, std::ostream& err);
+ScenarioResult run_scenario(std::string_view script, const std::string& source, const ScenarioTarget& target,
+                            std::ostream& out, std::ostream& err);
 
 // Reads the file and runs it; a file that cannot be read is status 2.
-ScenarioResult run_scenario_file(const std::string& path, const ScenarioTarget& target,
-                                 std::ostream& out, std::ostream& err);
+ScenarioResult run_scenario_file(const std::string& path, const ScenarioTarget& target, std::ostream& out,
+                                 std::ostream& err);
 
 }  // namespace platform

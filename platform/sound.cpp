@@ -31,7 +31,8 @@ struct SoundMixer : std::enable_shared_from_this<SoundMixer> {
   explicit SoundMixer(std::string dir, AudioOutput output) : folder(std::move(dir)) {
     if (output == AudioOutput::none) return;
     if (g_device_taken) {
-      std::fprintf(stderr, "sound: the audio device is already in use by another sound library; this one stays silent\n");
+      std::fprintf(stderr,
+                   "sound: the audio device is already in use by another sound library; this one stays silent\n");
       return;
     }
     // A hint, not an override: SDL_AUDIODRIVER in the environment still wins.
@@ -43,7 +44,8 @@ struct SoundMixer : std::enable_shared_from_this<SoundMixer> {
       return;
     }
     if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      std::fprintf(stderr, "sound: cannot open the audio device (%s); the game goes on without sound\n", Mix_GetError());
+      std::fprintf(stderr, "sound: cannot open the audio device (%s); the game goes on without sound\n",
+                   Mix_GetError());
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return;
     }
@@ -91,7 +93,8 @@ struct SoundMixer : std::enable_shared_from_this<SoundMixer> {
     const int ch = free_channel();
     // Mixer loops count repeats after the first play; ours count plays.
     if (ch < 0 || Mix_PlayChannel(ch, c, (loops > 1 ? loops : 1) - 1) < 0) {
-      std::fprintf(stderr, "sound: cannot play %.*s (%s)\n", static_cast<int>(name.size()), name.data(), Mix_GetError());
+      std::fprintf(stderr, "sound: cannot play %.*s (%s)\n", static_cast<int>(name.size()), name.data(),
+                   Mix_GetError());
       return {};
     }
     generations[static_cast<std::size_t>(ch)] = ++next_generation;

@@ -43,18 +43,14 @@ void Stage::setFrameRate(double fps) {
   fps_ = fps;
 }
 
-int64_t Stage::nextFrameMicros() const {
-  return frame_base_us_ + int64_t(double(frame_index_ + 1) * 1e6 / fps_);
-}
+int64_t Stage::nextFrameMicros() const { return frame_base_us_ + int64_t(double(frame_index_ + 1) * 1e6 / fps_); }
 
 TimerPtr Stage::nextTimer(int64_t* due) const {
   TimerPtr best;
   for (const auto& w : timers_) {
     auto t = w.lock();
     if (!t || !t->running_ || t->dead()) continue;
-    if (!best || t->due_us_ < best->due_us_ ||
-        (t->due_us_ == best->due_us_ && t->order_ < best->order_))
-      best = t;
+    if (!best || t->due_us_ < best->due_us_ || (t->due_us_ == best->due_us_ && t->order_ < best->order_)) best = t;
   }
   if (best) *due = best->due_us_;
   return best;
@@ -265,8 +261,7 @@ void Stage::pointerDown(int pointer, double x, double y) {
   PointerState& st = pointers_[pointer];
   st.pressed = true;
   st.down = target ? target->weak_from_this() : std::weak_ptr<DisplayObject>();
-  if (auto* field = dynamic_cast<TextField*>(target); field && field->type() == TextField::Type::Input)
-    setFocus(field);
+  if (auto* field = dynamic_cast<TextField*>(target); field && field->type() == TextField::Type::Input) setFocus(field);
   dispatch(PointerKind::Down, target, pointer, at);
 }
 
@@ -343,9 +338,7 @@ void Stage::moveDrags(int pointer, Point at) {
 
 // ---- keys and text ----
 
-void Stage::setFocus(TextField* field) {
-  focus_ = field ? field->weak_from_this() : std::weak_ptr<DisplayObject>();
-}
+void Stage::setFocus(TextField* field) { focus_ = field ? field->weak_from_this() : std::weak_ptr<DisplayObject>(); }
 
 TextField* Stage::focus() const {
   auto f = focus_.lock();

@@ -19,9 +19,7 @@ struct Fault {
   std::string what;
 };
 
-[[noreturn]] void fail(const pugi::xml_node& n, std::string what) {
-  throw Fault{n.offset_debug(), std::move(what)};
-}
+[[noreturn]] void fail(const pugi::xml_node& n, std::string what) { throw Fault{n.offset_debug(), std::move(what)}; }
 
 std::string where(const pugi::xml_node& n) {
   std::string s = "<";
@@ -47,8 +45,7 @@ double num(const pugi::xml_node& n, const char* attr, double fallback) {
   char* end = nullptr;
   double v = std::strtod(s, &end);
   while (end && *end == ' ') ++end;
-  if (end == s || *end != '\0' || !std::isfinite(v))
-    fail(n, where(n) + " " + attr + "=\"" + s + "\" is not a number");
+  if (end == s || *end != '\0' || !std::isfinite(v)) fail(n, where(n) + " " + attr + "=\"" + s + "\" is not a number");
   return v;
 }
 
@@ -59,8 +56,7 @@ double req_num(const pugi::xml_node& n, const char* attr) {
 
 int whole(const pugi::xml_node& n, const char* attr, int fallback) {
   double v = num(n, attr, fallback);
-  if (v != std::floor(v) || std::fabs(v) > 1e9)
-    fail(n, where(n) + " " + attr + " must be a whole number");
+  if (v != std::floor(v) || std::fabs(v) > 1e9) fail(n, where(n) + " " + attr + " must be a whole number");
   return int(v);
 }
 
@@ -76,9 +72,10 @@ bool flag(const pugi::xml_node& n, const char* attr, bool fallback) {
 bool parse_hex(std::string_view hex, uint32_t* out) {
   uint32_t v = 0;
   for (char c : hex) {
-    int d = c >= '0' && c <= '9' ? c - '0'
-          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-          : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : -1;
     if (d < 0) return false;
     v = v * 16 + uint32_t(d);
   }
@@ -113,8 +110,7 @@ void read_gradient_stops(const pugi::xml_node& g, Paint& p) {
     if (st.offset < 0 || st.offset > 1) fail(s, "<stop> offset must lie in 0 … 1");
     if (!s.attribute("color")) fail(s, "<stop> needs color");
     st.color = colour(s, "color", s.attribute("color").value());
-    if (!p.stops.empty() && st.offset < p.stops.back().offset)
-      fail(s, "<stop> offsets must not decrease");
+    if (!p.stops.empty() && st.offset < p.stops.back().offset) fail(s, "<stop> offsets must not decrease");
     p.stops.push_back(st);
   }
   if (p.stops.size() < 2) fail(g, where(g) + " needs at least two <stop>");
@@ -226,8 +222,7 @@ class PathReader {
         cur_ = e;
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -241,8 +236,7 @@ class PathReader {
 };
 
 bool is_shape(std::string_view name) {
-  return name == "rect" || name == "roundrect" || name == "ellipse" || name == "path" ||
-         name == "image";
+  return name == "rect" || name == "roundrect" || name == "ellipse" || name == "path" || name == "image";
 }
 
 // The shape's kind and its outline: a box, a path or a picture.
@@ -566,7 +560,8 @@ std::vector<SymbolEntry> read_symbol_file(std::string_view xml, const std::strin
   if (!res) return {ReadFault{lines.at(res.offset), std::string("not well-formed XML: ") + res.description(), "file"}};
   pugi::xml_node top = doc.document_element();
   if (std::string_view(top.name()) != "symbols")
-    return {ReadFault{lines.at(top.offset_debug()), "the document element must be <symbols>, not " + where(top), "file"}};
+    return {
+        ReadFault{lines.at(top.offset_debug()), "the document element must be <symbols>, not " + where(top), "file"}};
   std::vector<SymbolEntry> entries;
   for (auto n : top.children())
     if (n.type() == pugi::node_element) entries.push_back(read_entry(n, lines, source));

@@ -31,8 +31,7 @@ double text_to_num(const std::string& s) {
   std::string t = s.substr(b, e - b);
   // Only plain decimal numbers: no hex, no "inf"/"nan" words.
   for (char c : t) {
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
-          c == 'e' || c == 'E'))
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
       return std::nan("");
   }
   char* end = nullptr;

@@ -22,8 +22,8 @@ class Var {
  public:
   Var() = default;
   Var(double v) : value_(v) {}                    // NOLINT(google-explicit-constructor)
-  Var(std::string s) : value_(std::move(s)) {}     // NOLINT(google-explicit-constructor)
-  Var(const char* s) : value_(std::string(s)) {}   // NOLINT(google-explicit-constructor)
+  Var(std::string s) : value_(std::move(s)) {}    // NOLINT(google-explicit-constructor)
+  Var(const char* s) : value_(std::string(s)) {}  // NOLINT(google-explicit-constructor)
 
   bool holdsNothing() const { return std::holds_alternative<std::monostate>(value_); }
   bool isNumber() const { return std::holds_alternative<double>(value_); }

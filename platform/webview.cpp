@@ -10,8 +10,8 @@ namespace platform {
 
 struct WebView::Line {
   enum class Kind { Text, Header, Row } kind = Kind::Text;
-  int table = -1;            // Header, Row: which of columns_
-  bool header_end = false;   // the header's last line: a rule under it
+  int table = -1;                  // Header, Row: which of columns_
+  bool header_end = false;         // the header's last line: a rule under it
   std::vector<std::string> cells;  // Text: one
 };
 
@@ -46,7 +46,6 @@ void wrap(const std::string& para, size_t width, std::vector<std::string>& lines
   }
   lines.push_back(line);
 }
-
 
 // At most `chars` characters, the last one "…" when something is cut.
 std::string fit(const std::string& s, size_t chars) {

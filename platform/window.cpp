@@ -253,8 +253,7 @@ void Window::handle_event(Stage& stage, const SDL_Event& ev) {
       if (!may_quit || may_quit()) s.quit = true;
       break;
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_EXPOSED)
-        s.dirty = true;
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_EXPOSED) s.dirty = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -316,8 +315,7 @@ void Window::handle_event(Stage& stage, const SDL_Event& ev) {
     case SDL_TEXTINPUT:
       if (stage.focus()) stage.textInput(ev.text.text);
       break;
-    default:
-      break;
+    default: break;
   }
   s.sync_text_input(stage);
 }

@@ -38,9 +38,7 @@ struct Letterbox {
   Point toStage(Point out) const { return {(out.x - x) / scale, (out.y - y) / scale}; }
   Point toOutput(Point st) const { return {x + st.x * scale, y + st.y * scale}; }
   bool onStage(Point st) const { return st.x >= 0 && st.y >= 0 && st.x <= stage_w && st.y <= stage_h; }
-  Point clamped(Point st) const {
-    return {std::clamp(st.x, 0.0, stage_w), std::clamp(st.y, 0.0, stage_h)};
-  }
+  Point clamped(Point st) const { return {std::clamp(st.x, 0.0, stage_w), std::clamp(st.y, 0.0, stage_h)}; }
 };
 
 // Scaled to fit, centred on whole pixels. A degenerate size gives scale 1 at 0, 0.

@@ -30,8 +30,7 @@ std::vector<XmlNode> XmlNode::descendants(std::string_view name) const {
 
 bool XmlDocument::parse(std::string_view utf8) {
   // The text is UTF-8 already; a declaration naming another encoding is not obeyed.
-  pugi::xml_parse_result r =
-      doc_->load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+  pugi::xml_parse_result r = doc_->load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
   ok_ = static_cast<bool>(r) && doc_->document_element();
   if (!ok_) {
     std::fprintf(stderr, "xml: not a well-formed document: %s at offset %ld\n",

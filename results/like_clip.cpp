@@ -8,9 +8,9 @@ namespace results {
 namespace {
 
 struct Segment {
-  int start;  // the first like appears and rings here
+  int start;     // the first like appears and rings here
   int later[2];  // the frames of the further likes (0: none)
-  int end;    // holds here
+  int end;       // holds here
 };
 
 constexpr Segment kSegments[3] = {

@@ -15,9 +15,9 @@
 namespace results {
 
 struct Rating {
-  int likes = 1;          // 1 to 3
+  int likes = 1;            // 1 to 3
   std::uint32_t bolum = 0;  // the rating bonus: 30, 10 or 0
-  std::string zaman;      // for `zaman_txt`; empty where the rule writes nothing
+  std::string zaman;        // for `zaman_txt`; empty where the rule writes nothing
 };
 
 // The rating of level 1 to 8. p: root `puan`; t: the level's `ekzaman`;

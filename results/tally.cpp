@@ -40,8 +40,9 @@ void ScoreTally::puanhesapf() {
   sayac = library_sound(root_, "sayacses");
   platform::setText(*this, "toplamt_txt", english ? "TOTAL POINT:" : "TOPLAM PUAN:");
   platform::setText(*this, "puan_txt", (english ? "YOUR POINTS: " : "PUANINIZ: ") + num_to_text(root.puan));
-  platform::setText(*this, "can_txt", english ? "REMAİNİNG LİVE:" + num_to_text(root.can) + "\n (ADDİTİONAL POİNTS: \n LİVE x 5)"
-                             : "KALAN CAN: " + num_to_text(root.can) + "\n (EK PUAN:CAN x 5)");
+  platform::setText(*this, "can_txt",
+                    english ? "REMAİNİNG LİVE:" + num_to_text(root.can) + "\n (ADDİTİONAL POİNTS: \n LİVE x 5)"
+                            : "KALAN CAN: " + num_to_text(root.can) + "\n (EK PUAN:CAN x 5)");
 
   levels::LevelFrame* lv = level();
   Rating r = rate(level_number_, root.puan, lv ? lv->ekzaman : 0, root.levels, english);
@@ -104,7 +105,8 @@ void FirstLevelTally::setup() {
   ScoreTally::setup();
   platform::setVisible(*this, "cik2", false);
   auto wire = [this](const char* child, void (FirstLevelTally::*press)()) {
-    if (auto b = getChildByName(child)) b->on(platform::PointerKind::Down, [this, press](const auto&) { (this->*press)(); });
+    if (auto b = getChildByName(child))
+      b->on(platform::PointerKind::Down, [this, press](const auto&) { (this->*press)(); });
   };
   wire("kaydet_btn", &FirstLevelTally::savk);
   wire("save_btn", &FirstLevelTally::sav);

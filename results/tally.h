@@ -46,7 +46,7 @@ class ScoreTally : public levels::Tally, public shell::Scripted {
   double toplam = 0;         // points counted so far
   double yaz = 0;            // total shown
   platform::TimerPtr zamanp;
-  platform::Sound sayac;     // the tick, from `sayacses`
+  platform::Sound sayac;  // the tick, from `sayacses`
 
  protected:
   shell::Anasahne& root_;

@@ -66,8 +66,7 @@ void Exchange::post(const char* path, platform::FormVars vars, const char* resul
   if (!http_) return;
   std::string field = result_field;
   http_->post_form(path, std::move(vars),
-                   [done = std::move(done), no_answer = std::move(no_answer),
-                    field](const platform::HttpResult& r) {
+                   [done = std::move(done), no_answer = std::move(no_answer), field](const platform::HttpResult& r) {
                      // No answer, or an error status: the game attaches no handler for it.
                      if (!r.ok) {
                        if (no_answer) no_answer(failure(r));
@@ -85,23 +84,21 @@ void Exchange::reread(const std::string& kuladi, const std::string& unicid, Done
   post(paths::unic, {{"kuladi", kuladi}, {"unicid", unicid}}, "sonuc", std::move(done));
 }
 
-void Exchange::upload(const std::string& kulad, const std::string& unicid, double levels,
-                      double puan, double can, Done done) {
+void Exchange::upload(const std::string& kulad, const std::string& unicid, double levels, double puan, double can,
+                      Done done) {
   post(paths::skorun,
-       {{"kulad", kulad}, {"unicid", unicid}, {"levels", num(levels)}, {"puan", num(puan)},
-        {"can", num(can)}},
-       "sonuc", std::move(done));
+       {{"kulad", kulad}, {"unicid", unicid}, {"levels", num(levels)}, {"puan", num(puan)}, {"can", num(can)}}, "sonuc",
+       std::move(done));
 }
 
 void Exchange::registerDevice(const std::string& kuladi, const std::string& unicid, Done done) {
   post(paths::kayitun, {{"kuladi", kuladi}, {"unicid", unicid}}, "sonuc", std::move(done));
 }
 
-void Exchange::registerDeviceWithResult(const std::string& kuladi, const std::string& unicid,
-                                        double puan, double can, double levels, Done done) {
+void Exchange::registerDeviceWithResult(const std::string& kuladi, const std::string& unicid, double puan, double can,
+                                        double levels, Done done) {
   post(paths::kayitun,
-       {{"kuladi", kuladi}, {"unicid", unicid}, {"puan", num(puan)}, {"can", num(can)},
-        {"levels", num(levels)}},
+       {{"kuladi", kuladi}, {"unicid", unicid}, {"puan", num(puan)}, {"can", num(can)}, {"levels", num(levels)}},
        "sonuc", std::move(done));
 }
 
@@ -109,28 +106,25 @@ void Exchange::registerNewUser(const std::string& kuladi, const std::string& uni
   post(paths::kayitun2, {{"kuladi", kuladi}, {"unicid", unicid}}, "sonuc", std::move(done));
 }
 
-void Exchange::loginWithDevice(const std::string& kuladi, const std::string& sifre,
-                               const std::string& unicid, Done done) {
-  post(paths::girisun, {{"kuladi", kuladi}, {"sifre", sifre}, {"unicid", unicid}}, "sonuc",
-       std::move(done));
+void Exchange::loginWithDevice(const std::string& kuladi, const std::string& sifre, const std::string& unicid,
+                               Done done) {
+  post(paths::girisun, {{"kuladi", kuladi}, {"sifre", sifre}, {"unicid", unicid}}, "sonuc", std::move(done));
 }
 
 void Exchange::registerPassword(const std::string& kuladi, const std::string& sifre, Done done) {
   post(paths::kayit, {{"kuladi", kuladi}, {"sifre", sifre}}, "sonuc", std::move(done));
 }
 
-void Exchange::loginPassword(const std::string& kuladi, const std::string& sifre,
-                             const std::string& unicid, Done done) {
-  post(paths::giris, {{"kuladi", kuladi}, {"sifre", sifre}, {"unicid", unicid}}, "sonuc",
-       std::move(done));
+void Exchange::loginPassword(const std::string& kuladi, const std::string& sifre, const std::string& unicid,
+                             Done done) {
+  post(paths::giris, {{"kuladi", kuladi}, {"sifre", sifre}, {"unicid", unicid}}, "sonuc", std::move(done));
 }
 
-void Exchange::registerPasswordWithResult(const std::string& kuladi, const std::string& sifre,
-                                          double puan, double can, double levels, Done done) {
+void Exchange::registerPasswordWithResult(const std::string& kuladi, const std::string& sifre, double puan, double can,
+                                          double levels, Done done) {
   post(paths::kayit2,
-       {{"kuladi", kuladi}, {"sifre", sifre}, {"puan", num(puan)}, {"can", num(can)},
-        {"levels", num(levels)}},
-       "sonuc", std::move(done));
+       {{"kuladi", kuladi}, {"sifre", sifre}, {"puan", num(puan)}, {"can", num(can)}, {"levels", num(levels)}}, "sonuc",
+       std::move(done));
 }
 
 void Exchange::rereadPassword(const std::string& kuladi, Done done) {

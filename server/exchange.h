@@ -20,7 +20,7 @@
 namespace platform {
 class HttpClient;
 struct HttpResult;
-}
+}  // namespace platform
 
 namespace server {
 
@@ -74,19 +74,17 @@ class Exchange {
   using NoAnswer = std::function<void(const std::string& why)>;
   void lookup(const std::string& unicid, Done done, NoAnswer no_answer = {});
   void reread(const std::string& kuladi, const std::string& unicid, Done done);  // account re-read
-  void upload(const std::string& kulad, const std::string& unicid, double levels, double puan,
-              double can, Done done);                                        // score upload
+  void upload(const std::string& kulad, const std::string& unicid, double levels, double puan, double can,
+              Done done);  // score upload
   void registerDevice(const std::string& kuladi, const std::string& unicid, Done done);
-  void registerDeviceWithResult(const std::string& kuladi, const std::string& unicid, double puan,
-                                double can, double levels, Done done);
+  void registerDeviceWithResult(const std::string& kuladi, const std::string& unicid, double puan, double can,
+                                double levels, Done done);
   void registerNewUser(const std::string& kuladi, const std::string& unicid, Done done);
-  void loginWithDevice(const std::string& kuladi, const std::string& sifre,
-                       const std::string& unicid, Done done);
+  void loginWithDevice(const std::string& kuladi, const std::string& sifre, const std::string& unicid, Done done);
   void registerPassword(const std::string& kuladi, const std::string& sifre, Done done);
-  void loginPassword(const std::string& kuladi, const std::string& sifre,
-                     const std::string& unicid, Done done);
-  void registerPasswordWithResult(const std::string& kuladi, const std::string& sifre, double puan,
-                                  double can, double levels, Done done);
+  void loginPassword(const std::string& kuladi, const std::string& sifre, const std::string& unicid, Done done);
+  void registerPasswordWithResult(const std::string& kuladi, const std::string& sifre, double puan, double can,
+                                  double levels, Done done);
   void rereadPassword(const std::string& kuladi, Done done);
   // Score list: the row count (judged exactly) and the document.
   void boardCount(std::function<void(bool ok, const Answer& answer)> done);
@@ -96,8 +94,7 @@ class Exchange {
   int sent(const std::string& path) const;
 
  private:
-  void post(const char* path, platform::FormVars vars, const char* result_field, Done done,
-            NoAnswer no_answer = {});
+  void post(const char* path, platform::FormVars vars, const char* result_field, Done done, NoAnswer no_answer = {});
   platform::HttpClient* http_;
   std::map<std::string, int> sent_;
 };

@@ -25,8 +25,7 @@ double answer_number(const server::Answer& a, const char* field, double keep) {
 }
 }  // namespace
 
-Anasahne::Anasahne(Services services, SceneTable scenes)
-    : services_(std::move(services)), scenes_(std::move(scenes)) {
+Anasahne::Anasahne(Services services, SceneTable scenes) : services_(std::move(services)), scenes_(std::move(scenes)) {
   name = "anasahne";
   mouseEnabled = false;
   exchange_ = std::make_unique<server::Exchange>(services_.http);
@@ -35,9 +34,7 @@ Anasahne::Anasahne(Services services, SceneTable scenes)
   platform::screen_readers_silent();
 }
 
-Anasahne::~Anasahne() {
-  releaseServices();
-}
+Anasahne::~Anasahne() { releaseServices(); }
 
 void Anasahne::releaseServices() {
   if (monitorn) monitorn->stop();
@@ -53,9 +50,7 @@ void Anasahne::trace(const std::string& line) const {
   if (services_.trace) services_.trace(line);
 }
 
-bool Anasahne::testMode() const {
-  return !services_.test_nickname.empty() && kulad == services_.test_nickname;
-}
+bool Anasahne::testMode() const { return !services_.test_nickname.empty() && kulad == services_.test_nickname; }
 
 // ---- fields ----
 
@@ -196,20 +191,14 @@ void Anasahne::hideBanner() {
   if (adView2) adView2->hide();
 }
 
-void Anasahne::badgeText() {
-  platform::setText(*this, "usermc.user_txt", kulad);
-}
+void Anasahne::badgeText() { platform::setText(*this, "usermc.user_txt", kulad); }
 
-void Anasahne::showBadge(bool shown) {
-  platform::setVisible(*this, "usermc", shown);
-}
+void Anasahne::showBadge(bool shown) { platform::setVisible(*this, "usermc", shown); }
 
 void Anasahne::enterScene(int n) {
   platform::Stage* st = services_.stage;
   switch (n) {
-    case 1:
-      boot();
-      break;
+    case 1: boot(); break;
     case 2:
       reklamsay = 0;
       if (hooks.veriyenile) hooks.veriyenile();
@@ -235,8 +224,7 @@ void Anasahne::enterScene(int n) {
           info.load_form(
               [this, self](platform::ConsentForm& form) {
                 if (self.expired()) return;
-                if (services_.ads->consent_information().status() == platform::ConsentStatus::required)
-                  form.show();
+                if (services_.ads->consent_information().status() == platform::ConsentStatus::required) form.show();
               },
               [this, self](const platform::AdError& e) {
                 if (!self.expired()) trace("consent form failed to load: " + e.message);
@@ -255,8 +243,7 @@ void Anasahne::enterScene(int n) {
       if (mapac == 1) {
         if (hooks.mapLayout) hooks.mapLayout();
         cagir();
-        for (const char* hidden : {"akanboard", "kayitmc", "anamenu"})
-          platform::setVisible(*this, hidden, false);
+        for (const char* hidden : {"akanboard", "kayitmc", "anamenu"}) platform::setVisible(*this, hidden, false);
       }
       if (puan != puantut && levels == leveltut) cagir();
       break;
@@ -270,7 +257,13 @@ void Anasahne::enterScene(int n) {
       hideBanner();
       if (durum == "unic_var") showBadge(true);
       break;
-    case 5: case 6: case 7: case 8: case 9: case 10: case 11:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
       if (st) st->setFrameRate(40);
       showBadge(true);
       stopPanelMonitor();
@@ -286,9 +279,7 @@ void Anasahne::enterScene(int n) {
       stopPanelMonitor();
       hideBanner();
       break;
-    case 14:
-      stopPanelMonitor();
-      break;
+    case 14: stopPanelMonitor(); break;
     case 15:
       if (st) st->setFrameRate(30);
       platform::setVisible(*this, "sesveok", true);
@@ -306,9 +297,7 @@ void Anasahne::enterScene(int n) {
       stopPanelMonitor();
       hideBanner();
       return;
-    case 19:
-      gotoScene(11);
-      return;
+    case 19: gotoScene(11); return;
   }
   if (hooks.sceneEntry[n]) hooks.sceneEntry[n]();
 }
@@ -430,8 +419,7 @@ void Anasahne::islemtamamu(int code, const server::Answer& a) {
 }
 
 void Anasahne::cagir() {
-  exchange_->reread(kulad, unicid,
-                    [this](server::Code code, const server::Answer& a) { islemtamam2(int(code), a); });
+  exchange_->reread(kulad, unicid, [this](server::Code code, const server::Answer& a) { islemtamam2(int(code), a); });
 }
 
 void Anasahne::islemtamam2(int code, const server::Answer& a) {
@@ -475,12 +463,8 @@ void Anasahne::fonsess1() {
 
 // ---- banners ----
 
-void Anasahne::bannerTimed(const std::string& banner, const std::string& text) {
-  banner_timed(this, banner, text);
-}
+void Anasahne::bannerTimed(const std::string& banner, const std::string& text) { banner_timed(this, banner, text); }
 
-void Anasahne::bannerStatic(const std::string& banner, const std::string& text) {
-  banner_static(this, banner, text);
-}
+void Anasahne::bannerStatic(const std::string& banner, const std::string& text) { banner_static(this, banner, text); }
 
 }  // namespace shell

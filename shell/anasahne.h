@@ -93,8 +93,7 @@ class Anasahne : public platform::MovieClip {
   double lumofirst = 0;
   double cubukac = 0;
   double tas1x = 0, tas2x = 0, tas3x = 0, tas4x = 0, tas5x = 0, tas6x = 0, tas7x = 0;
-  double cnum1 = 0, cnum2 = 0, cnum3 = 0, cnum4 = 0, cnum5 = 0, cnum6 = 0, cnum7 = 0,
-         cnum8 = 0, cnum9 = 0;
+  double cnum1 = 0, cnum2 = 0, cnum3 = 0, cnum4 = 0, cnum5 = 0, cnum6 = 0, cnum7 = 0, cnum8 = 0, cnum9 = 0;
   int32_t degl5 = 0, degl7 = 0;
   double isin8data = 0;
   double ejdergorun = 0;
@@ -220,7 +219,7 @@ class Anasahne : public platform::MovieClip {
   bool lookup_pending_ = false;
   int retry_ms_ = kFirstRetryMs;
   bool reported_unreachable_ = false;  // the monitor has said "no connection" once
-  int lookups_sent_ = 0;  // a pause ends in a lookup only if none went out meanwhile
+  int lookups_sent_ = 0;               // a pause ends in a lookup only if none went out meanwhile
   bool interstitial_wired_ = false;
 };
 

@@ -16,9 +16,7 @@ MesajBanner::MesajBanner() {
   });
 }
 
-void MesajBanner::setText(const std::string& text) {
-  platform::setText(*this, "mesaj.mesaj", text);
-}
+void MesajBanner::setText(const std::string& text) { platform::setText(*this, "mesaj.mesaj", text); }
 
 std::string MesajBanner::text() const {
   auto f = platform::findText(*this, "mesaj.mesaj");

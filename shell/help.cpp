@@ -89,7 +89,8 @@ void helpEntry(Anasahne& root) {
   wire("buyut", PointerKind::Click, b1);
   wire("kucult", PointerKind::Click, k1);
   wire("evlevel5", PointerKind::Down, kdl5);
-  if (platform::DisplayObject* top = stageTop(root)) top->on(PointerKind::Up, [&root](const PointerEvent&) { birak(root); });
+  if (platform::DisplayObject* top = stageTop(root))
+    top->on(PointerKind::Up, [&root](const PointerEvent&) { birak(root); });
 }
 
 void unzoom(Anasahne& root) {

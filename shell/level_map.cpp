@@ -38,7 +38,8 @@ void showLanguage(platform::DisplayObject& o, bool english) {
 
 void onDown(const platform::DisplayPtr& button, std::function<void()> action) {
   // The stage holds the map while a handler runs, even one that leaves the scene.
-  if (button) button->on(platform::PointerKind::Down, [action = std::move(action)](const platform::PointerEvent&) { action(); });
+  if (button)
+    button->on(platform::PointerKind::Down, [action = std::move(action)](const platform::PointerEvent&) { action(); });
 }
 
 }  // namespace
@@ -70,10 +71,8 @@ void LevelMap::setup() {
 
 void LevelMap::show() {
   visible = true;
-  if (root_.testMode())
-    yerlestirold();
-  else
-    yerlestir();
+  if (root_.testMode()) yerlestirold();
+  else yerlestir();
 }
 
 void LevelMap::yerlestir() { layout(openLevels(root_.levels)); }
@@ -99,10 +98,8 @@ void LevelMap::layout(int open) {
     auto arrow = getChildByName(numbered("ok", n));
     if (!arrow) continue;
     arrow->alpha = opened ? 1 : kClosedArrowAlpha;
-    if (opened)
-      onDown(arrow, [this, n] { ok(n); });
-    else
-      arrow->off(platform::PointerKind::Down);
+    if (opened) onDown(arrow, [this, n] { ok(n); });
+    else arrow->off(platform::PointerKind::Down);
   }
 }
 
@@ -149,10 +146,14 @@ void LevelMap::preview(int n) {
 
 // ---- preview screens and the text panel ----
 
-void LevelPreview::connect() { onDown(getChildByName("cik"), [this] { kd(); }); }
+void LevelPreview::connect() {
+  onDown(getChildByName("cik"), [this] { kd(); });
+}
 void LevelPreview::kd() { visible = false; }
 
-void MetinMap::connect() { onDown(getChildByName("cik"), [this] { bic(); }); }
+void MetinMap::connect() {
+  onDown(getChildByName("cik"), [this] { bic(); });
+}
 void MetinMap::bic() { visible = false; }
 
 void install_level_map(platform::Library& library, Anasahne& root) {

@@ -28,11 +28,11 @@ void AnaMenu::connect() {
     void (AnaMenu::*handler)();
   };
   static constexpr Wire kWires[] = {
-      {"yenioyun", &AnaMenu::lstb2},  {"startnew", &AnaMenu::sn},     {"kdevam", &AnaMenu::kd},
-      {"kcontinue", &AnaMenu::kdc},   {"kulgir", &AnaMenu::gir2},     {"enterbtn", &AnaMenu::ent},
-      {"skorbtn", &AnaMenu::sk2},     {"scorebtn", &AnaMenu::sc2},    {"hak", &AnaMenu::hak2},
-      {"about", &AnaMenu::ab2},       {"kayoyun", &AnaMenu::extkk},   {"savedgames", &AnaMenu::extkks},
-      {"exitbtn", &AnaMenu::exlstb2}, {"exitbtnen", &AnaMenu::ex2},   {"otkapa", &AnaMenu::otk},
+      {"yenioyun", &AnaMenu::lstb2},  {"startnew", &AnaMenu::sn},   {"kdevam", &AnaMenu::kd},
+      {"kcontinue", &AnaMenu::kdc},   {"kulgir", &AnaMenu::gir2},   {"enterbtn", &AnaMenu::ent},
+      {"skorbtn", &AnaMenu::sk2},     {"scorebtn", &AnaMenu::sc2},  {"hak", &AnaMenu::hak2},
+      {"about", &AnaMenu::ab2},       {"kayoyun", &AnaMenu::extkk}, {"savedgames", &AnaMenu::extkks},
+      {"exitbtn", &AnaMenu::exlstb2}, {"exitbtnen", &AnaMenu::ex2}, {"otkapa", &AnaMenu::otk},
       {"exitnik", &AnaMenu::ext},     {"cik", &AnaMenu::cik},
   };
   for (const Wire& w : kWires) {
@@ -64,7 +64,7 @@ void AnaMenu::yenile() {
 void AnaMenu::dilbelirle(bool english, bool badge_shown) {
   newOrContinue(english);
   static constexpr std::pair<const char*, const char*> kTwins[] = {
-      {"skorbtn", "scorebtn"}, {"hak", "about"},          {"exitbtn", "exitbtnen"},
+      {"skorbtn", "scorebtn"},   {"hak", "about"},           {"exitbtn", "exitbtnen"},
       {"kayoyun", "savedgames"}, {"baslik_tr", "baslik_en"},
   };
   for (auto [tr, en] : kTwins) {

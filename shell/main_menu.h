@@ -30,23 +30,23 @@ class AnaMenu : public platform::Sprite {
   void dilbelirle(bool english, bool badge_shown);
 
   // Handlers, Turkish then English twin.
-  void lstb2();    // new game
+  void lstb2();  // new game
   void sn();
-  void kd();       // continue
+  void kd();  // continue
   void kdc();
-  void gir2();     // log in
+  void gir2();  // log in
   void ent();
-  void sk2();      // scores
+  void sk2();  // scores
   void sc2();
-  void hak2();     // help
+  void hak2();  // help
   void ab2();
-  void extkk();    // saved games
+  void extkk();  // saved games
   void extkks();
   void exlstb2();  // quit
   void ex2();
-  void otk();      // log out
+  void otk();  // log out
   void ext();
-  void cik();      // close the menu
+  void cik();  // close the menu
 
  private:
   Anasahne& root_;

@@ -138,8 +138,7 @@ void kayittamam(Anasahne& root) {
   root.bannerTimed("mesajanamc", root.english() ? "SUCCES ENTER!!! \n WELLCOME " + root.kulad
                                                 : "BAŞARILI GİRİŞ.. \n HOŞGELDİN " + root.kulad);
   if (auto menu = root.childAs<AnaMenu>("anamenu"))
-    for (const char* b : {"otkapa", "exitnik", "kulgir", "enterbtn"})
-      platform::setVisible(*menu, b, false);
+    for (const char* b : {"otkapa", "exitnik", "kulgir", "enterbtn"}) platform::setVisible(*menu, b, false);
   // Opened from the menu's log-in button: the player stays where the panel was.
   if (root.startno == 0)
     if (int s = sceneForLevels(root.levels)) root.gotoScene(s);

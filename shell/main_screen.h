@@ -29,10 +29,10 @@ void kayittamam(Anasahne& root);
 void cikista(Anasahne& root);
 
 // Button handlers of the main screen.
-void mac(Anasahne& root);   // open the menu (Turkish)
-void mace(Anasahne& root);  // open the menu (English)
-void trsec(Anasahne& root);  // Turkish
-void ensec(Anasahne& root);  // English
+void mac(Anasahne& root);        // open the menu (Turkish)
+void mace(Anasahne& root);       // open the menu (English)
+void trsec(Anasahne& root);      // Turkish
+void ensec(Anasahne& root);      // English
 void analinkac(Anasahne& root);  // the maker's home page
 void privacyac(Anasahne& root);  // the privacy page
 

@@ -80,9 +80,12 @@ void abm(Anasahne& root) { showCredits(root, true); }
 
 void connectMusicButtons(Anasahne& root) {
   fonsess1(root);
-  if (auto b = root.child("play_btn")) b->on(PointerKind::Click, [&root](const platform::PointerEvent&) { onClickPlay22(root); });
-  if (auto b = root.child("pause_btn")) b->on(PointerKind::Click, [&root](const platform::PointerEvent&) { onClickPause21(root); });
-  if (auto b = root.child("aboutmusic")) b->on(PointerKind::Down, [&root](const platform::PointerEvent&) { abm(root); });
+  if (auto b = root.child("play_btn"))
+    b->on(PointerKind::Click, [&root](const platform::PointerEvent&) { onClickPlay22(root); });
+  if (auto b = root.child("pause_btn"))
+    b->on(PointerKind::Click, [&root](const platform::PointerEvent&) { onClickPause21(root); });
+  if (auto b = root.child("aboutmusic"))
+    b->on(PointerKind::Down, [&root](const platform::PointerEvent&) { abm(root); });
 }
 
 // ---- story overlay ----
@@ -116,8 +119,10 @@ void onClickPlay2(Anasahne& root) {
 
 void storyMusic(Anasahne& root) {
   if (root.oyunmuzkis == 0) root.fonseskis = 0;
-  if (auto b = overlayButton(root, "play_btn")) b->on(PointerKind::Click, [&root](const platform::PointerEvent&) { onClickPlay2(root); });
-  if (auto b = overlayButton(root, "pause_btn")) b->on(PointerKind::Click, [&root](const platform::PointerEvent&) { onClickPause2(root); });
+  if (auto b = overlayButton(root, "play_btn"))
+    b->on(PointerKind::Click, [&root](const platform::PointerEvent&) { onClickPlay2(root); });
+  if (auto b = overlayButton(root, "pause_btn"))
+    b->on(PointerKind::Click, [&root](const platform::PointerEvent&) { onClickPause2(root); });
   fonsess(root);
 }
 
@@ -130,8 +135,9 @@ void MusicHak::setup() {
     const char* url;
     bool shows_address;
   };
-  for (Link l : {Link{"link1", build_settings::music_author_site, true},
-                 Link{"link2", build_settings::stock_music_site, true}, Link{"link3", build_settings::licence_url, false}}) {
+  for (Link l :
+       {Link{"link1", build_settings::music_author_site, true}, Link{"link2", build_settings::stock_music_site, true},
+        Link{"link3", build_settings::licence_url, false}}) {
     auto b = getChildByName(l.button);
     if (!b) continue;
     std::string url = l.url;
@@ -141,7 +147,8 @@ void MusicHak::setup() {
       if (auto& open = root_.services().open_url) open(url);
     });
   }
-  if (auto b = getChildByName("cik")) b->on(PointerKind::Down, [this](const platform::PointerEvent&) { showCredits(root_, false); });
+  if (auto b = getChildByName("cik"))
+    b->on(PointerKind::Down, [this](const platform::PointerEvent&) { showCredits(root_, false); });
   showLanguage();
 }
 

@@ -7,8 +7,8 @@ namespace shell {
 
 void KayitliOyun::setup() {
   bool eng = root_.english();
-  for (auto [part, shown] : {std::pair{"baslik_tr", !eng}, std::pair{"baslik_en", eng},
-                             std::pair{"anaekran_btn", !eng}, std::pair{"mainmenu_btn", eng}})
+  for (auto [part, shown] : {std::pair{"baslik_tr", !eng}, std::pair{"baslik_en", eng}, std::pair{"anaekran_btn", !eng},
+                             std::pair{"mainmenu_btn", eng}})
     platform::setVisible(*this, part, shown);
   auto home = [this](const platform::PointerEvent&) { root_.gotoScene(2); };
   if (auto b = getChildByName("anaekran_btn")) b->on(platform::PointerKind::Down, home);

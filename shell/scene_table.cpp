@@ -64,8 +64,8 @@ bool SceneTable::loadText(const std::string& xml, const std::string& source) {
     for (const auto& at : node.children("place")) {
       ScenePlace p;
       if (!parse_scene_list(at.attr("scenes"), &p.scenes)) {
-        std::fprintf(stderr, "scenes: %s: a place of %s at offset %ld needs scenes (got \"%s\")\n",
-                     source.c_str(), o.name.c_str(), long(at.offset()), at.attr("scenes").c_str());
+        std::fprintf(stderr, "scenes: %s: a place of %s at offset %ld needs scenes (got \"%s\")\n", source.c_str(),
+                     o.name.c_str(), long(at.offset()), at.attr("scenes").c_str());
         continue;
       }
       p.x = std::atof(at.attr("x", "0").c_str());

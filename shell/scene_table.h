@@ -20,11 +20,11 @@ struct ScenePlace {
 };
 
 struct SceneObject {
-  std::string name;        // instance name on the root
-  std::string class_name;  // symbol class
+  std::string name;                 // instance name on the root
+  std::string class_name;           // symbol class
   std::bitset<kScenes + 1> scenes;  // bit n: held by scene n
-  double x = 0, y = 0;     // where it stands, unless a place names the scene
-  bool visible = true;     // when it is created
+  double x = 0, y = 0;              // where it stands, unless a place names the scene
+  bool visible = true;              // when it is created
   std::vector<ScenePlace> places;
 
   // Its position on scene n.

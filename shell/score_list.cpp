@@ -37,8 +37,8 @@ ScoreList::ScoreList(Anasahne& root, RowLayout layout) : root_(root), layout_(la
 
 void ScoreList::setup() {
   bool eng = root_.english();
-  for (auto [part, shown] : {std::pair{"baslik_tr", !eng}, std::pair{"baslik_en", eng},
-                             std::pair{"sutun_tr", !eng}, std::pair{"sutun_en", eng}})
+  for (auto [part, shown] : {std::pair{"baslik_tr", !eng}, std::pair{"baslik_en", eng}, std::pair{"sutun_tr", !eng},
+                             std::pair{"sutun_en", eng}})
     platform::setVisible(*this, part, shown);
 }
 
@@ -97,11 +97,13 @@ void ScoreList::xmldekileriGetir2() {
 }
 
 void register_score_lists(platform::Library& library, Anasahne& root) {
-  library.register_class(ScoreList::kTickerClass,
-                         [&root] { return std::make_shared<ScoreList>(root, RowLayout{0, 0, 10}); });
+  library.register_class(ScoreList::kTickerClass, [&root] {
+    return std::make_shared<ScoreList>(root, RowLayout{0, 0, 10});
+  });
   // The board's rows start under its captions and end at the stage's bottom.
-  library.register_class(ScoreList::kBoardClass,
-                         [&root] { return std::make_shared<ScoreList>(root, RowLayout{5, 150, 10}); });
+  library.register_class(ScoreList::kBoardClass, [&root] {
+    return std::make_shared<ScoreList>(root, RowLayout{5, 150, 10});
+  });
 }
 
 }  // namespace shell

@@ -19,8 +19,8 @@
 #include "platform/clip.h"
 #include "platform/xml.h"
 #include "server/exchange.h"
-#include "shell/board_rows.h"
 #include "shell/anasahne.h"
+#include "shell/board_rows.h"
 
 namespace shell {
 

@@ -61,9 +61,7 @@ void Browser::onDispose() {
 
 // ---- buttons ----
 
-void DilButton::setup() {
-  platform::setText(*this, "caption", root_.english() ? eng_ : trk_);
-}
+void DilButton::setup() { platform::setText(*this, "caption", root_.english() ? eng_ : trk_); }
 
 // ---- root handlers ----
 

@@ -25,11 +25,11 @@ struct Services {
   platform::AdService* ads = nullptr;
   platform::SoundLibrary* sounds = nullptr;
   platform::Quit* quit = nullptr;
-  std::string device_id;      // what the device identifier service gives ("" for none)
-  std::string test_nickname;  // empty: no test mode
-  std::function<void(const std::string&)> trace;  // debug lines; null when off
+  std::string device_id;                             // what the device identifier service gives ("" for none)
+  std::string test_nickname;                         // empty: no test mode
+  std::function<void(const std::string&)> trace;     // debug lines; null when off
   std::function<void(const std::string&)> open_url;  // system browser
-  std::function<void()> end_program;  // ends the run once the handler is done (quit)
+  std::function<void()> end_program;                 // ends the run once the handler is done (quit)
 };
 
 }  // namespace shell

@@ -5,9 +5,7 @@
 
 namespace shell {
 
-void UserBadge::setup() {
-  platform::setText(*this, "user_txt", root_.kulad);
-}
+void UserBadge::setup() { platform::setText(*this, "user_txt", root_.kulad); }
 
 void register_user_badge(platform::Library& library, Anasahne& root) {
   library.register_class(UserBadge::kClass, [&root] { return std::make_shared<UserBadge>(root); });

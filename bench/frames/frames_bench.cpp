@@ -21,8 +21,8 @@
 // start-up and exit included):
 //   whole level=N virtual_s=S wall_s=S cpu_s=S times=X
 // (virtual seconds from a run in this process; the script is deterministic).
-#include <cairo.h>
 #include <arpa/inet.h>
+#include <cairo.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -38,19 +38,17 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "gameserver/testing/server_process.h"
 #include "platform/app.h"
 #include "platform/render.h"
 #include "platform/stage.h"
-#include "game/game.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ms_since(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -78,9 +76,7 @@ struct Meter {
   bool drawn = false;
   Clock::time_point last_end = Clock::now();
 
-  explicit Meter(Size s) : size(s) {
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.w, s.h);
-  }
+  explicit Meter(Size s) : size(s) { surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.w, s.h); }
   ~Meter() { cairo_surface_destroy(surface); }
 
   void frame(const platform::Stage& stage) {
@@ -113,15 +109,17 @@ struct Meter {
 
   void report(int level) const {
     double max = total.empty() ? 0 : *std::max_element(total.begin(), total.end());
-    std::printf("level=%d size=%dx%d frames=%zu sim_p50=%.3f sim_p99=%.3f draw_p50=%.3f draw_p99=%.3f max=%.3f "
-                "unchanged=%.0f\n",
-                level, size.w, size.h, sim.size(), percentile(sim, 0.5), percentile(sim, 0.99),
-                percentile(draw, 0.5), percentile(draw, 0.99), max,
-                sim.empty() ? 0.0 : 100.0 * unchanged / double(sim.size()));
+    std::printf(
+        "level=%d size=%dx%d frames=%zu sim_p50=%.3f sim_p99=%.3f draw_p50=%.3f draw_p99=%.3f max=%.3f "
+        "unchanged=%.0f\n",
+        level, size.w, size.h, sim.size(), percentile(sim, 0.5), percentile(sim, 0.99), percentile(draw, 0.5),
+        percentile(draw, 0.99), max, sim.empty() ? 0.0 : 100.0 * unchanged / double(sim.size()));
   }
 };
 
-std::string stretch_script(int level) { return std::string(FAIRY_BENCH_DIR) + "/level" + std::to_string(level) + ".scn"; }
+std::string stretch_script(int level) {
+  return std::string(FAIRY_BENCH_DIR) + "/level" + std::to_string(level) + ".scn";
+}
 
 // The scenarios that play a level from its start to the next level, with
 // what their tests give them: a device whose account the server knows
@@ -147,8 +145,8 @@ std::vector<std::string> game_args(const std::string& script, const std::string&
 }
 
 std::vector<std::string> whole_level_args(const WholeLevel& w, const std::string& server_url) {
-  std::vector<std::string> args = {"frames_bench", "--headless", "--script", std::string(FAIRY_TESTS_DIR) + "/" + w.script,
-                                   "--server", server_url};
+  std::vector<std::string> args = {
+      "frames_bench", "--headless", "--script", std::string(FAIRY_TESTS_DIR) + "/" + w.script, "--server", server_url};
   if (w.device) args.insert(args.end(), {"--device-id", w.device});
   if (w.tester) args.insert(args.end(), {"--test-nickname", "tester"});
   if (w.seed) args.insert(args.end(), {"--seed", w.seed});
@@ -158,9 +156,10 @@ std::vector<std::string> whole_level_args(const WholeLevel& w, const std::string
 // Registers the account "peri" for the device, as a player who signed up before.
 bool register_device(int port, const std::string& device) {
   std::string body = "kuladi=peri&unicid=" + device;
-  std::string request = "POST /lumokayitun.asp HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Type: "
-                        "application/x-www-form-urlencoded\r\nContent-Length: " +
-                        std::to_string(body.size()) + "\r\n\r\n" + body;
+  std::string request =
+      "POST /lumokayitun.asp HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Type: "
+      "application/x-www-form-urlencoded\r\nContent-Length: " +
+      std::to_string(body.size()) + "\r\n\r\n" + body;
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return false;
   sockaddr_in addr{};
@@ -250,9 +249,10 @@ int time_whole_level(const WholeLevel& w, const std::string& dir) {
   wait4(pid, &st, 0, &ru);
   double wall = ms_since(t0) / 1000.0;
   second.stop();
-  double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-  std::printf("whole level=%d virtual_s=%.1f wall_s=%.3f cpu_s=%.3f times=%.0f\n", w.level,
-              double(virtual_us) / 1e6, wall, cpu, double(virtual_us) / 1e6 / wall);
+  double cpu =
+      double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+  std::printf("whole level=%d virtual_s=%.1f wall_s=%.3f cpu_s=%.3f times=%.0f\n", w.level, double(virtual_us) / 1e6,
+              wall, cpu, double(virtual_us) / 1e6 / wall);
   std::fflush(stdout);
   return WIFEXITED(st) && WEXITSTATUS(st) == 0 ? 0 : 1;
 }
@@ -322,8 +322,7 @@ int main(int argc, char** argv) {
   };
   for (Size size : {Size{800, 480}, Size{1600, 960}}) {
     floor_line(size);
-    for (int level : levels)
-      in_child("level=" + std::to_string(level), [&] { return play(level, size, url); });
+    for (int level : levels) in_child("level=" + std::to_string(level), [&] { return play(level, size, url); });
   }
   for (int level : levels) in_child("speed level=" + std::to_string(level), [&] { return time_headless(level, url); });
   for (const WholeLevel& w : kWholeLevels)

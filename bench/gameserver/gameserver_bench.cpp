@@ -97,8 +97,8 @@ bool fill_accounts(const std::string& db_path, long n) {
 
 // One client: uploads to random accounts among those with number = c modulo
 // the client count, each at a level one above the last it sent there (9 stays).
-std::vector<double> run_client(const Settings& s, int port, int c, Clock::time_point deadline,
-                               std::atomic<long>& sent, std::atomic<long>& errors) {
+std::vector<double> run_client(const Settings& s, int port, int c, Clock::time_point deadline, std::atomic<long>& sent,
+                               std::atomic<long>& errors) {
   httplib::Client cli("127.0.0.1", port);
   cli.set_keep_alive(true);
   cli.set_tcp_nodelay(true);
@@ -176,9 +176,8 @@ int main(int argc, char** argv) {
   gameserver::testing::ServerProcess server;
   std::string error;
   // The first start makes the schema; the accounts go in while it is stopped.
-  bool ready = server.start(s.binary, db, {"--fast-hash"}, dir + "/server.log", error) &&
-               server.stop() == 0 && fill_accounts(db, s.accounts) &&
-               server.start(s.binary, db, {"--fast-hash"}, dir + "/server.log", error);
+  bool ready = server.start(s.binary, db, {"--fast-hash"}, dir + "/server.log", error) && server.stop() == 0 &&
+               fill_accounts(db, s.accounts) && server.start(s.binary, db, {"--fast-hash"}, dir + "/server.log", error);
   if (!ready) {
     std::fprintf(stderr, "cannot set up the server: %s\n", error.c_str());
     return 1;
@@ -196,12 +195,10 @@ int main(int argc, char** argv) {
   std::vector<std::vector<double>> latencies(static_cast<size_t>(s.clients));
   std::vector<std::thread> clients;
   const auto t0 = Clock::now();
-  const auto deadline = t0 + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(s.seconds));
+  const auto deadline = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s.seconds));
   for (int c = 0; c < s.clients; ++c)
-    clients.emplace_back([&, c] {
-      latencies[static_cast<size_t>(c)] = run_client(s, port, c, deadline, sent, errors);
-    });
+    clients.emplace_back(
+        [&, c] { latencies[static_cast<size_t>(c)] = run_client(s, port, c, deadline, sent, errors); });
   for (auto& t : clients) t.join();
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
   stop = true;
@@ -211,10 +208,10 @@ int main(int argc, char** argv) {
   std::vector<double> all;
   for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
   std::sort(all.begin(), all.end());
-  std::printf("fairy-server upload benchmark: %ld accounts, %d clients, %d slow clients, %.1f s\n",
-              s.accounts, s.clients, s.slow_clients, wall);
-  std::printf("  uploads: %zu, %.0f per second, errors %ld\n", all.size(),
-              static_cast<double>(all.size()) / wall, errors.load());
+  std::printf("fairy-server upload benchmark: %ld accounts, %d clients, %d slow clients, %.1f s\n", s.accounts,
+              s.clients, s.slow_clients, wall);
+  std::printf("  uploads: %zu, %.0f per second, errors %ld\n", all.size(), static_cast<double>(all.size()) / wall,
+              errors.load());
   std::printf("  latency: p50 %.2f ms, p99 %.2f ms, longest wait %.1f ms\n", percentile(all, 0.5),
               percentile(all, 0.99), all.empty() ? 0.0 : all.back());
   std::printf("  write-ahead log: largest %.1f MB\n", static_cast<double>(largest_log) / 1e6);

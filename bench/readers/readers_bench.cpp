@@ -27,8 +27,9 @@ BENCHMARK(BM_SymbolWithLongPath)->Unit(benchmark::kMillisecond);
 
 // Half score rows, half scripts and styles: the two things a page is made of here.
 std::string big_page(size_t bytes) {
-  std::string h = "<html><head><title>Skor</title></head><body><h1>Skor</h1><table>"
-                  "<tr><th>S</th><th>Ad</th><th>Skor</th><th>Tarih</th></tr>";
+  std::string h =
+      "<html><head><title>Skor</title></head><body><h1>Skor</h1><table>"
+      "<tr><th>S</th><th>Ad</th><th>Skor</th><th>Tarih</th></tr>";
   for (int i = 0; h.size() < bytes; ++i) {
     h += "<tr><td>" + std::to_string(i) + "</td><td>oyuncu&amp;" + std::to_string(i) + "</td><td>" +
          std::to_string(i * 10) + "</td><td>27.12.2026</td></tr>";

@@ -108,9 +108,8 @@ ServerProcess::~ServerProcess() {
   if (pid_ > 0) stop(SIGKILL, std::chrono::seconds(5));
 }
 
-bool ServerProcess::start(const std::string& binary, const std::string& db,
-                          const std::vector<std::string>& args, const std::string& stderr_file,
-                          std::string& error, std::chrono::milliseconds timeout) {
+bool ServerProcess::start(const std::string& binary, const std::string& db, const std::vector<std::string>& args,
+                          const std::string& stderr_file, std::string& error, std::chrono::milliseconds timeout) {
   if (pid_ > 0) {
     error = "already running";
     return false;
@@ -124,8 +123,7 @@ bool ServerProcess::start(const std::string& binary, const std::string& db,
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, out[1], 1);
   if (!stderr_file.empty())
-    posix_spawn_file_actions_addopen(&fa, 2, stderr_file.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                     0644);
+    posix_spawn_file_actions_addopen(&fa, 2, stderr_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   std::vector<std::string> full{"--port", "0", "--db", db};
   full.insert(full.end(), args.begin(), args.end());
   auto argv = argv_of(binary, full);

@@ -12,10 +12,10 @@
 namespace gameserver::testing {
 
 struct ExitResult {
-  bool exited = false;     // false: still running at the deadline (then killed)
-  int code = -1;           // exit status, or 128 + signal
-  std::string out;         // what it printed on stdout
-  std::string err;         // and on stderr
+  bool exited = false;  // false: still running at the deadline (then killed)
+  int code = -1;        // exit status, or 128 + signal
+  std::string out;      // what it printed on stdout
+  std::string err;      // and on stderr
 };
 
 // Runs the binary with `args` to its end (at most `timeout`).

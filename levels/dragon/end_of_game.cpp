@@ -7,8 +7,8 @@
 
 #include "levels/dragon/dragon_clips.h"
 #include "levels/dragon/level8.h"
-#include "shell/music.h"
 #include "shell/anasahne.h"
+#include "shell/music.h"
 
 namespace levels::dragon {
 
@@ -64,8 +64,7 @@ void Level8::l8sonu() {
 void Level8::actorsAtWalkLeg(int leg) {
   if (leg == 0) {
     // At the book: the fairy picks it up.
-    for (const char* gone : {"lumoson", "openbook"})
-      showPart(gone, false);
+    for (const char* gone : {"lumoson", "openbook"}) showPart(gone, false);
     if (auto k = part("lumosonkitap")) {
       k->x = 160;
       k->y = kFairyY;

@@ -101,8 +101,8 @@ void Level8::layout() {
     d->gotoAndStop(Dragon8::kWait);
   }
   // Shown by the start button, the begin button, the phases and the ending.
-  for (const char* hidden : {"bas", "goblingstr", "ejdergoster", "atesgstr", "kristaltable", "lumoson",
-                             "lumosonkitap", "asa", "lumodus8", "lumoates", "isinmc", "gnpat", "gnpat2"})
+  for (const char* hidden : {"bas", "goblingstr", "ejdergoster", "atesgstr", "kristaltable", "lumoson", "lumosonkitap",
+                             "asa", "lumodus8", "lumoates", "isinmc", "gnpat", "gnpat2"})
     showPart(hidden, false);
   wireControls();
 }
@@ -114,13 +114,17 @@ void Level8::wireControls() {
     void (Level8::*fn)();
   };
   for (Wire w : {Wire{"bas", &Level8::bb2}, Wire{"up", &Level8::b2}, Wire{"fire", &Level8::fb2}})
-    if (auto b = part(w.button)) b->on(PointerKind::Down, [this, fn = w.fn](const platform::PointerEvent&) { (this->*fn)(); });
+    if (auto b = part(w.button))
+      b->on(PointerKind::Down, [this, fn = w.fn](const platform::PointerEvent&) { (this->*fn)(); });
 }
 
 void Level8::makeTimers() {
-  timeline = gameTimer(kTick, kTickRepeat, [this] { kaydirfonk(); }, TimerStart::byLevel);
-  timelineeng = gameTimer(kTick, kTickRepeat, [this] { kaydirfonke(); }, TimerStart::byLevel);
-  pulstime = gameTimer(kTick, kTickRepeat, [this] { pfonk(); }, TimerStart::byLevel);
+  timeline = gameTimer(
+      kTick, kTickRepeat, [this] { kaydirfonk(); }, TimerStart::byLevel);
+  timelineeng = gameTimer(
+      kTick, kTickRepeat, [this] { kaydirfonke(); }, TimerStart::byLevel);
+  pulstime = gameTimer(
+      kTick, kTickRepeat, [this] { pfonk(); }, TimerStart::byLevel);
   // Not a game timer of the frame: a power-up runs out through a pause, a fall or a panel.
   haresure = platform::Timer::create(this, 1000, 1000);
   haresure->onTick([this] { hfonk(); });
@@ -179,8 +183,8 @@ void Level8::bb2() {
   timelineeng->start();
   pulstime->start();
   if (auto b = part("atestopu")) b->x = kFireballOut;
-  for (auto [table, shown] : {std::pair{"goblingstr", true}, std::pair{"ejdergoster", false},
-                              std::pair{"atesgstr", false}})
+  for (auto [table, shown] :
+       {std::pair{"goblingstr", true}, std::pair{"ejdergoster", false}, std::pair{"atesgstr", false}})
     showPart(table, shown);
   goblinsOnLevel();
   if (auto* d = dragon()) {
@@ -454,10 +458,8 @@ void Level8::obstacleHit() {
 // flight still counts); at the last one the scene is cleared at once.
 void Level8::lifeLost() {
   if (!hit()) return;
-  if (root_.can > 0)
-    timeline->start();
-  else
-    clearScene();
+  if (root_.can > 0) timeline->start();
+  else clearScene();
 }
 
 void Level8::actorsAtHit() {
@@ -485,8 +487,7 @@ void Level8::clearScene() {
     d->x = 0;
     d->y = -1000;
   }
-  for (const char* t : {"goblingstr", "ejdergoster", "atesgstr", "kristaltable"})
-    showPart(t, false);
+  for (const char* t : {"goblingstr", "ejdergoster", "atesgstr", "kristaltable"}) showPart(t, false);
 }
 
 void Level8::fallEnded() {
@@ -573,9 +574,7 @@ void Level8::actorsAtPause(bool paused) {
   if (!paused && root_.ejdergorun == 1 && engelhar != 0 && !pulstime->running()) pulstime->start();
 }
 
-void Level8::actorsAtTimeLimit() {
-  showPart("bas", false);
-}
+void Level8::actorsAtTimeLimit() { showPart("bas", false); }
 
 // The exit ends the dragon music at the press and counts the rewarded adverts anew.
 void Level8::actorsAtExit() {

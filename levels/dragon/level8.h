@@ -38,7 +38,7 @@ class Level8 : public LevelFrame {
   explicit Level8(shell::Anasahne& root);
 
   // ---- level fields ----
-  platform::DisplayPtr gn1, gn2;  // the goblins, made at entry
+  platform::DisplayPtr gn1, gn2;    // the goblins, made at entry
   double gobilk1 = 1, gobilk2 = 1;  // 1: the goblin's slot is free
   double ginisay1 = 0, ginisay2 = 0;
   double topgini = 0, goblinsay = 0;
@@ -55,7 +55,7 @@ class Level8 : public LevelFrame {
   void bb2();  // begin
   void b2();   // jump
   void zipkont();
-  void fb2();  // fire
+  void fb2();          // fire
   void kaydirfonk();   // main tick
   void kaydirfonke();  // strip tick
   void pfonk();        // crystal-and-fireball tick
@@ -65,9 +65,9 @@ class Level8 : public LevelFrame {
   void l8sonu();
 
   // ---- what the clips call ----
-  void oyun8();            // lays the strip out
-  void dragonInPlace();    // the dragon's entrance has ended
-  void fallEnded();        // the fairy's fall has ended
+  void oyun8();          // lays the strip out
+  void dragonInPlace();  // the dragon's entrance has ended
+  void fallEnded();      // the fairy's fall has ended
   void playSound(const char* sound) { playEffect(sound); }
 
   // ---- the frame's virtual handlers, with level 8's music ----
@@ -119,8 +119,8 @@ class Level8 : public LevelFrame {
   platform::DisplayObject* fairyBox() const;
   void setTable(const char* table, const char* field, const std::string& text);
 
-  bool dragon_dead_ = false;  // the 90th hit came: no second kill, no notice after the fall
-  bool ended_ = false;        // `l8sonu` has run
+  bool dragon_dead_ = false;                  // the 90th hit came: no second kill, no notice after the fall
+  bool ended_ = false;                        // `l8sonu` has run
   std::vector<platform::DisplayPtr> ending_;  // what the ending took off the level
 };
 

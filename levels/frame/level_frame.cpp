@@ -34,8 +34,8 @@ constexpr Placed kParts[] = {
     {.name = "startbtn", .class_name = "start_122", .x = 220, .y = 120, .visible = true},
     {.name = "oyunadonmc", .class_name = "oyunadon_133", .x = 190, .y = 100},
     {.name = "gameover", .class_name = "gemeover_125", .x = 200, .y = 100},
-    {.name = "levelsonu", .x = 200, .y = 110},  // the row's end panel
-    {.name = "puanhesap"},  // the row's tally, above the first end panel
+    {.name = "levelsonu", .x = 200, .y = 110},              // the row's end panel
+    {.name = "puanhesap"},                                  // the row's tally, above the first end panel
     {.class_name = "levelbitis2_131", .x = 200, .y = 110},  // the row's second end panel
     {.name = "odulbildirmc", .class_name = "odullubildir_147", .x = 190, .y = 345},
     {.name = "exite", .class_name = "frame_exite", .x = 520, .y = 6, .visible = true},
@@ -534,12 +534,9 @@ void LevelFrame::rewardText() {
   auto& root = root_;
   std::string n = platform::num_to_text(root.can);
   std::string text;
-  if (!english())
-    text = "KAZANDIĞINIZ CANINIZLA BİRLİKTE \n" + n + " TANE CANINIZ KALDI!!!";
-  else if (root.can > 1)
-    text = "YOUR LIVES WITH YOUR WIN JUST \n" + n + " LIVES !!";
-  else
-    text = "YOUR LIVE WITH YOUR WIN JUST \n" + n + " LIVE !!";
+  if (!english()) text = "KAZANDIĞINIZ CANINIZLA BİRLİKTE \n" + n + " TANE CANINIZ KALDI!!!";
+  else if (root.can > 1) text = "YOUR LIVES WITH YOUR WIN JUST \n" + n + " LIVES !!";
+  else text = "YOUR LIVE WITH YOUR WIN JUST \n" + n + " LIVE !!";
   setText("oyunadonmc.mesaj_txt", text);
 }
 
@@ -661,10 +658,8 @@ void LevelFrame::endWalkDone() {
   showPart("puanhesap", true);
   if (Tally* t = tally()) t->puanhesapf();
   showPart("levelsonu", true);
-  if (row_.end_exit_by_language)
-    exitButtonByLanguage();
-  else
-    hideExitButtons();
+  if (row_.end_exit_by_language) exitButtonByLanguage();
+  else hideExitButtons();
 }
 
 void LevelFrame::firstEndPanelDone() {

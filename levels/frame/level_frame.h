@@ -54,8 +54,8 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   // ---- fields of the level clip ----
   double seskis = 0;  // 1: sound effects off in this level
   double dakika = 0, saniye = 0;
-  double ekzaman = 0;  // elapsed seconds of the attempt
-  double reklamac = 0;  // 1 while the rewarded advert shows
+  double ekzaman = 0;        // elapsed seconds of the attempt
+  double reklamac = 0;       // 1 while the rewarded advert shows
   platform::TimerPtr zaman;  // the clock
   std::unique_ptr<platform::FullScreenAd> rewardedVideoAd;
 
@@ -125,16 +125,16 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   shell::Anasahne& root_;
 
   // ---- hooks: the level's own actors at each step (all empty here) ----
-  virtual void layout() {}          // when the scene shows: the level's own places
-  virtual void makeTimers() {}      // when the scene shows: gameTimer(...) and the level's sounds
-  virtual void actorsAtStart() {}   // the start button: the level's actors in place
+  virtual void layout() {}         // when the scene shows: the level's own places
+  virtual void makeTimers() {}     // when the scene shows: gameTimer(...) and the level's sounds
+  virtual void actorsAtStart() {}  // the start button: the level's actors in place
   virtual void actorsAtContinue() {}
   virtual void actorsAtRestart() {}  // restart in place
   virtual void actorsAtHit() {}      // the fairy falls, the hazards move out of reach
   virtual void actorsAtPause(bool /*paused*/) {}
   virtual void actorsAtTimeLimit() {}
-  virtual void actorsAtExit() {}     // an exit button was pressed
-  virtual void actorsAtWalkFrame() {}  // every frame of the end walk
+  virtual void actorsAtExit() {}                // an exit button was pressed
+  virtual void actorsAtWalkFrame() {}           // every frame of the end walk
   virtual void actorsAtWalkLeg(int /*leg*/) {}  // a stretch of the walk is done
   // States beside sceneRunning in which the clock may tick (level 8's own).
   virtual bool clockRunsIn(SceneState s) const { return s == SceneState::sceneRunning; }
@@ -146,7 +146,7 @@ class LevelFrame : public platform::MovieClip, public shell::Scripted {
   bool clock_counts_ekzaman = true;
   void startGameTimers();  // the withPlay timers
   void stopGameTimers();
-  void stopAll();          // the clock and every game timer
+  void stopAll();  // the clock and every game timer
   void showCurtain(bool shown);
 
  private:

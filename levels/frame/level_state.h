@@ -17,10 +17,10 @@ enum class SceneState {
   sceneEndWalk,         // the fairy walks out
   sceneEndPanels,       // the tally and the end panels
   // Level 8's own.
-  sceneAwaitingBegin,   // started: the clock runs, the play waits for the begin button
+  sceneAwaitingBegin,  // started: the clock runs, the play waits for the begin button
   // Level 7's own.
-  sceneObjectsTable,    // the objects table shows; the level's timers rest
-  scenePoisoned,        // the poisoned fairy shows until the poison timer ends
+  sceneObjectsTable,  // the objects table shows; the level's timers rest
+  scenePoisoned,      // the poisoned fairy shows until the poison timer ends
 };
 
 const char* state_name(SceneState s);

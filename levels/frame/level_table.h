@@ -32,30 +32,30 @@ struct WalkLeg {
 };
 
 struct LevelRow {
-  int level = 0;                           // 1 to 8
-  int scene = 0;                           // root scene 4 to 11
-  const char* instance = nullptr;          // root child
-  const char* class_name = nullptr;        // the level clip's class
+  int level = 0;                     // 1 to 8
+  int scene = 0;                     // root scene 4 to 11
+  const char* instance = nullptr;    // root child
+  const char* class_name = nullptr;  // the level clip's class
   const char* tally_class = nullptr;
-  const char* end_panel_class = nullptr;   // `levelsonu`
-  int clock_repeat = 0;                    // ticks of the 1-second clock `zaman`
-  int limit_minutes = 0;                   // the time limit: 9 or 15
-  const char* curtain = nullptr;           // `maskebtn` or `perdebtn`
+  const char* end_panel_class = nullptr;  // `levelsonu`
+  int clock_repeat = 0;                   // ticks of the 1-second clock `zaman`
+  int limit_minutes = 0;                  // the time limit: 9 or 15
+  const char* curtain = nullptr;          // `maskebtn` or `perdebtn`
   HitNotice hit_notice = HitNotice::fall;
-  double offer_below = 2;                  // the offer shows while `reklamsay` is below this
-  const char* loading_eng = nullptr;       // the banner while the rewarded advert loads
+  double offer_below = 2;             // the offer shows while `reklamsay` is below this
+  const char* loading_eng = nullptr;  // the banner while the rewarded advert loads
   RootRules rules = RootRules::laterLevel;
   Restart restart = Restart::inPlace;
-  int restart_scene = 0;                   // with Restart::viaScene: 18 or 19
-  bool exit_stops_timers = false;          // and hides the curtain
-  bool replay_zeroes_on_exit = false;      // exit: `puan` 0 on a map replay of a passed level
-  bool jump_fields = false;                // start, continue, exit set root `ziplama`, `ziplanmis` 0
+  int restart_scene = 0;               // with Restart::viaScene: 18 or 19
+  bool exit_stops_timers = false;      // and hides the curtain
+  bool replay_zeroes_on_exit = false;  // exit: `puan` 0 on a map replay of a passed level
+  bool jump_fields = false;            // start, continue, exit set root `ziplama`, `ziplanmis` 0
   bool limit_clears_lumofirst = false;
-  WalkLeg walk[2] = {};                    // the second leg's clip is null for a one-stage walk
-  bool end_exit_by_language = true;        // false: both exit buttons stay hidden at the end
-  const char* second_panel = nullptr;      // null: one end panel
-  int next_scene = 0;                      // after the second end panel (level 8: scene 3, `mapac` 1)
-  bool end_writes_clock = false;           // the runners' level end writes the clock in plain digits
+  WalkLeg walk[2] = {};                // the second leg's clip is null for a one-stage walk
+  bool end_exit_by_language = true;    // false: both exit buttons stay hidden at the end
+  const char* second_panel = nullptr;  // null: one end panel
+  int next_scene = 0;                  // after the second end panel (level 8: scene 3, `mapac` 1)
+  bool end_writes_clock = false;       // the runners' level end writes the clock in plain digits
 };
 
 // Levels 1 to 8; null for any other number.

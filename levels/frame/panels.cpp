@@ -45,10 +45,8 @@ void LanguagePanel::setup() {
   gotoAndStop(1);
   setupOwn();
   bool eng = root_.english();
-  for (const char* m : kind_.turkish)
-    platform::setVisible(*this, m, !eng);
-  for (const char* m : kind_.english)
-    platform::setVisible(*this, m, eng);
+  for (const char* m : kind_.turkish) platform::setVisible(*this, m, !eng);
+  for (const char* m : kind_.english) platform::setVisible(*this, m, eng);
   if (eng && kind_.frames > 1) gotoAndStop(2);
   in_setup_ = false;
 }
@@ -86,9 +84,8 @@ void CikisPanel::setupOwn() {
   }
   // One handler per button: wiring again replaces.
   auto wire = [this](const char* button, void (CikisPanel::*fn)()) {
-    if (auto b = getChildByName(button)) b->on(platform::PointerKind::Down, [this, fn](const platform::PointerEvent&) {
-      (this->*fn)();
-    });
+    if (auto b = getChildByName(button))
+      b->on(platform::PointerKind::Down, [this, fn](const platform::PointerEvent&) { (this->*fn)(); });
   };
   wire("evet", &CikisPanel::eve);
   wire("hayir", &CikisPanel::hay);
@@ -103,10 +100,8 @@ void CikisPanel::leave() {
   // The interstitial comes after the first play of the visit or the fourth,
   // and only while the background music is off.
   bool advert_turn = (root.interad == 1 || root.interad == 4) && root.oyunmuzkis == 0;
-  if (advert_turn)
-    gosterint();
-  else
-    toMainScreen();
+  if (advert_turn) gosterint();
+  else toMainScreen();
 }
 
 void CikisPanel::stay() {
@@ -116,10 +111,8 @@ void CikisPanel::stay() {
 }
 
 void CikisPanel::gosterint() {
-  if (interstitial && interstitial->is_loaded())
-    interstitial->show();
-  else
-    toMainScreen();
+  if (interstitial && interstitial->is_loaded()) interstitial->show();
+  else toMainScreen();
 }
 
 void CikisPanel::errorHandler(const platform::AdError& e) {
@@ -158,8 +151,7 @@ void register_panels(platform::Library& library, shell::Anasahne& root) {
   for (const auto& k : kKinds) {
     if (std::strcmp(k.class_name, "cikismc_152") == 0)
       library.register_class(k.class_name, [&root] { return std::make_shared<CikisPanel>(root); });
-    else
-      library.register_class(k.class_name, [&root, &k] { return std::make_shared<LanguagePanel>(root, k); });
+    else library.register_class(k.class_name, [&root, &k] { return std::make_shared<LanguagePanel>(root, k); });
   }
 }
 

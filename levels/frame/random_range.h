@@ -9,9 +9,7 @@
 namespace levels {
 
 // A whole number from min to max inclusive, each equally likely.
-inline int randomRange(int min, int max) {
-  return int(std::floor(platform::random01() * (max - min + 1))) + min;
-}
+inline int randomRange(int min, int max) { return int(std::floor(platform::random01() * (max - min + 1))) + min; }
 
 // r x k rounded to the nearest whole number, halves up: 0 to k, the two end
 // values half as likely as each value between.

@@ -37,32 +37,35 @@ Placing lowY(const char* slot) { return Placing{.slot = slot, .y_max = 450}; }
 
 const FieldRules kField5{
     .slots = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"},
-    .waves = {
-        {at("c1"), at("c7")},
-        {at("c2"), at("c3"), at("c6")},
-        {at("c1"), at("c4"), at("c5"), at("c6"), capped("c8", 710, 700)},
-        {at("c2"), at("c5"), capped("c8", 740, 700)},
-        {at("c1"), at("c2"), at("c3"), at("c4"), wideX("c5"), lowY("c6"), at("c7"), capped("c8", 740, 700)},
-    },
+    .waves =
+        {
+            {at("c1"), at("c7")},
+            {at("c2"), at("c3"), at("c6")},
+            {at("c1"), at("c4"), at("c5"), at("c6"), capped("c8", 710, 700)},
+            {at("c2"), at("c5"), capped("c8", 740, 700)},
+            {at("c1"), at("c2"), at("c3"), at("c4"), wideX("c5"), lowY("c6"), at("c7"), capped("c8", 740, 700)},
+        },
 };
 
 const FieldRules kField7{
     .slots = {"c1", "c2", "c3", "c4", "c5"},
-    .waves = {
-        {at("c1"), at("c2")},
-        {at("c2"), at("c3"), at("c4")},
-        {at("c1"), at("c4"), at("c5")},
-        {at("c2"), at("c5"), capped("c3", 740, 700)},
-        {at("c1"), at("c2"), at("c3"), at("c4"), wideX("c5")},
-    },
+    .waves =
+        {
+            {at("c1"), at("c2")},
+            {at("c2"), at("c3"), at("c4")},
+            {at("c1"), at("c4"), at("c5")},
+            {at("c2"), at("c5"), capped("c3", 740, 700)},
+            {at("c1"), at("c2"), at("c3"), at("c4"), wideX("c5")},
+        },
     .objects = {"armut", "elma", "cilek", "muz", "mantar", "radyo", "makas", "kalem", "zmantar", "asa"},
-    .object_sets = {
-        {"armut", "elma", "muz"},
-        {"cilek", "elma", "muz", "mantar"},
-        {"zmantar", "elma", "makas", "mantar"},
-        {"muz", "armut", "kalem", "mantar"},
-        {"radyo", "zmantar", "makas", "cilek", "muz"},
-    },
+    .object_sets =
+        {
+            {"armut", "elma", "muz"},
+            {"cilek", "elma", "muz", "mantar"},
+            {"zmantar", "elma", "makas", "mantar"},
+            {"muz", "armut", "kalem", "mantar"},
+            {"radyo", "zmantar", "makas", "cilek", "muz"},
+        },
 };
 
 void park(platform::DisplayObject& o) {

@@ -90,8 +90,8 @@ class ItemField : public platform::MovieClip, public shell::Scripted {
   const FieldRules& rules_;
 };
 
-extern const FieldRules kField5;   // `countmc1_212`, levels 5 and 6
-extern const FieldRules kField7;   // `countmc17_255`, level 7
+extern const FieldRules kField5;  // `countmc1_212`, levels 5 and 6
+extern const FieldRules kField7;  // `countmc17_255`, level 7
 
 void register_item_waves(platform::Library& library, shell::Anasahne& root);
 

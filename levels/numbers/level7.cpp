@@ -15,8 +15,7 @@ struct ObjectWorth {
   double points;
 };
 constexpr ObjectWorth kObjects[] = {
-    {"armut", 5}, {"elma", 3}, {"cilek", 23}, {"muz", 10},
-    {"mantar", 4}, {"radyo", 11}, {"makas", 2}, {"kalem", 1},
+    {"armut", 5}, {"elma", 3}, {"cilek", 23}, {"muz", 10}, {"mantar", 4}, {"radyo", 11}, {"makas", 2}, {"kalem", 1},
 };
 constexpr double kPoisonPoints = -10, kWandPoints = 100;
 constexpr double kWandPhaseEnd = 1100;  // the wand's own 100 lifts past it
@@ -68,7 +67,6 @@ void Level7::actorsAtContinue() {
   NumberLevel::actorsAtContinue();
   if (auto z = part("lumozehir")) z->x = kPoisonedParkX;
 }
-
 
 void Level7::actorsAtWalkLeg(int) {
   if (seskis == 0) root_.fonchannel.stop();

@@ -27,9 +27,9 @@ class Level7 : public NumberLevel {
   explicit Level7(shell::Anasahne& root) : NumberLevel(root, 7) {}
 
   // ---- level fields ----
-  double zehir = 0;     // poison mushrooms eaten
-  double sayize = 0;    // ticks of the poison timer
-  double sonmuzik = 0;  // 0 before the wand phase, 1 in it, 2 with the end tune started
+  double zehir = 0;          // poison mushrooms eaten
+  double sayize = 0;         // ticks of the poison timer
+  double sonmuzik = 0;       // 0 before the wand phase, 1 in it, 2 with the end tune started
   platform::TimerPtr timez;  // the poison timer, made anew at each poisoning
 
   // ---- handlers ----

@@ -42,7 +42,8 @@ enum Facing { kDown = 1, kUp = 2, kLeftward = 3, kRightward = 4, kAtRest = 5 };
 
 const NumberRules& number_rules(int level) { return kRules[(level >= 5 && level <= 7 ? level : 5) - 5]; }
 
-NumberLevel::NumberLevel(shell::Anasahne& root, int level) : LevelFrame(root, *level_row(level)), rules_(number_rules(level)) {}
+NumberLevel::NumberLevel(shell::Anasahne& root, int level)
+    : LevelFrame(root, *level_row(level)), rules_(number_rules(level)) {}
 
 platform::MovieClip* NumberLevel::fairy() const { return dynamic_cast<platform::MovieClip*>(part("lumo5").get()); }
 ItemField* NumberLevel::field() const { return dynamic_cast<ItemField*>(part("countmc").get()); }

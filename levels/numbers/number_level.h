@@ -37,11 +37,11 @@ class NumberLevel : public LevelFrame {
   NumberLevel(shell::Anasahne& root, int level);
 
   // ---- level fields ----
-  double puanic5 = 0;     // points of the attempt: the goal counter
-  double lumox = 0, lumoy = 0;  // the drop point
-  double lumostrt = 0;    // grabs since the start, continue or restart
-  double kapa = 0;        // 0: hits are tested; 2: hidden test mode
-  double yarasasayac = 10;  // the bat countdown
+  double puanic5 = 0;            // points of the attempt: the goal counter
+  double lumox = 0, lumoy = 0;   // the drop point
+  double lumostrt = 0;           // grabs since the start, continue or restart
+  double kapa = 0;               // 0: hits are tested; 2: hidden test mode
+  double yarasasayac = 10;       // the bat countdown
   platform::TimerPtr timeline;   // the main tick
   platform::TimerPtr engeller5;  // the bat tick
 
@@ -75,7 +75,7 @@ class NumberLevel : public LevelFrame {
 
   // ---- the steps of the main tick that level 7 shares ----
   void goalTexts();
-  void steerFairy();       // drop point, bounds and facing
+  void steerFairy();  // drop point, bounds and facing
   void nextWaveIfDone();
   void takeNumbers();
   void takePoints(double points);
@@ -84,8 +84,8 @@ class NumberLevel : public LevelFrame {
   void goalReached();
 
   void endDrag();
-  void fairyHome();   // at the start place, shown, with the drop point there, not dragged
-  void freshWave();   // a new wave and the stones at new heights
+  void fairyHome();  // at the start place, shown, with the drop point there, not dragged
+  void freshWave();  // a new wave and the stones at new heights
   void batsAtRest();
 
  private:

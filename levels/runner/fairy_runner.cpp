@@ -66,10 +66,8 @@ void RunnerFairy::landed() {
   auto& root = root_;
   stop();
   RunnerLevel* l = level();
-  if (l && l->walksOn())
-    gotoAndPlay(kWalk);
-  else
-    gotoAndStop(kIdle);
+  if (l && l->walksOn()) gotoAndPlay(kWalk);
+  else gotoAndStop(kIdle);
   if (script_.clears_both_counts) root.ziplama = 0;
   root.ziplanmis = 0;
   x = kHomeX;

@@ -49,8 +49,8 @@ inline constexpr FairyScript kLevel2Fairy{false, false};
 
 class RunnerFairy : public platform::MovieClip {
  public:
-  static constexpr int kIdle = 1, kWalk = 7, kWalkLoop = 22, kJump = 72, kJumpLow = 93, kJumpEnd = 106,
-                       kFall = 107, kFallEnd = 177, kBack = 178, kBackEnd = 195;
+  static constexpr int kIdle = 1, kWalk = 7, kWalkLoop = 22, kJump = 72, kJumpLow = 93, kJumpEnd = 106, kFall = 107,
+                       kFallEnd = 177, kBack = 178, kBackEnd = 195;
   static constexpr double kHomeX = 130, kHomeY = 300;
 
   RunnerFairy(shell::Anasahne& root, const FairyScript& script);

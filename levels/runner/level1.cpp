@@ -53,8 +53,7 @@ void Level1::layout() {
     lumoson_->visible = false;  // shown by the end walk
     bringToFront(lumoson_.get());
   }
-  if (auto* f = fairy())
-    platform::setVisible(*f, "haremc", false);
+  if (auto* f = fairy()) platform::setVisible(*f, "haremc", false);
   showControls(*this, true);
   ss = 0;
   shield.reset();
@@ -63,8 +62,7 @@ void Level1::layout() {
   mornumber = 0.2;
   strnumber = 5.9;
   tasnumber = 6.5;
-  for (const char* hidden : {"kgos", "pauselumo", "enter_txt", "tasmesaj"})
-    showPart(hidden, false);
+  for (const char* hidden : {"kgos", "pauselumo", "enter_txt", "tasmesaj"}) showPart(hidden, false);
   // The hint shows together with the life-lost panels, so it lies above
   // them; only the exit confirmation covers it.
   auto hint = part("tasmesaj");
@@ -87,7 +85,8 @@ void Level1::makeTimers() {
     karses = sounds->sound("kargases");
   }
   enterfonk = gameTimer(25, 0, [this] { zamanfonkd(); });
-  koruma1 = gameTimer(25, 0, [this] { korumaf(); }, TimerStart::byLevel);
+  koruma1 = gameTimer(
+      25, 0, [this] { korumaf(); }, TimerStart::byLevel);
 }
 
 // ---- the frame's steps ----
@@ -107,8 +106,7 @@ void Level1::resetRate() {
 }
 
 void Level1::actorsAtStart() {
-  if (auto* f = fairy())
-    platform::setVisible(*f, "haremc", false);
+  if (auto* f = fairy()) platform::setVisible(*f, "haremc", false);
   if (auto crow = part("kargamc")) crow->x = kCrowWaits;
   worldToStart();
   if (lumoson_) {
@@ -179,8 +177,7 @@ void Level1::actorsAtPause(bool paused) {
 void Level1::actorsAtTimeLimit() { endShield(); }
 
 void Level1::endShield() {
-  if (auto* f = fairy())
-    platform::setVisible(*f, "haremc", false);
+  if (auto* f = fairy()) platform::setVisible(*f, "haremc", false);
   showPart("kgos", false);
   if (koruma1) koruma1->stop();
   if (ss == 1) ss = 0;

@@ -79,7 +79,7 @@ class Level1 : public LevelFrame, public RunnerLevel {
   bool touchesHitBox(const char* path, const platform::DisplayObject& box) const;
 
   std::shared_ptr<platform::DisplayObject> lumoson_;  // kept while it is off the scene
-  double ekzaman_seen_ = -1;  // the clock's count the main tick saw last; -1: none yet
+  double ekzaman_seen_ = -1;                          // the clock's count the main tick saw last; -1: none yet
 };
 
 }  // namespace levels::runner

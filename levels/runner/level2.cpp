@@ -21,11 +21,11 @@ constexpr double kLowest = -std::numeric_limits<double>::infinity();
 
 // Steps per tick by the measured rate: fewer ticks delivered, larger steps.
 constexpr RateStep kWorldSteps[] = {{.min_rate = 70, .walking = 5, .standing = 5},
-                                     {.min_rate = 36, .walking = 6, .standing = 6},
-                                     {.min_rate = kLowest, .walking = 7, .standing = 7}};
+                                    {.min_rate = 36, .walking = 6, .standing = 6},
+                                    {.min_rate = kLowest, .walking = 7, .standing = 7}};
 constexpr RateStep kStoneSteps[] = {{.min_rate = 58, .walking = 6, .standing = 4},
-                                     {.min_rate = 31, .walking = 8, .standing = 6},
-                                     {.min_rate = kLowest, .walking = 11, .standing = 8}};
+                                    {.min_rate = 31, .walking = 8, .standing = 6},
+                                    {.min_rate = kLowest, .walking = 11, .standing = 8}};
 
 constexpr double kStarsAtGoal = -10000;
 constexpr double kTerrainEnd = -11000;
@@ -54,8 +54,7 @@ void Level2::layout() {
     platform::setVisible(*lumo_, "haremc", false);
     lumo_->gotoAndStop(RunnerFairy::kIdle);
   }
-  for (const char* hidden : {"sayv", "kgos", "lumoson"})
-    showPart(hidden, false);
+  for (const char* hidden : {"sayv", "kgos", "lumoson"}) showPart(hidden, false);
   if (auto ileri = part("ileri")) wireForward(*ileri, [this] { b2i(); });
   using platform::PointerKind;
   if (auto geri = part("geri")) geri->on(PointerKind::Down, [this](const platform::PointerEvent&) { b2i3(); });
@@ -65,9 +64,12 @@ void Level2::layout() {
 void Level2::makeTimers() {
   if (auto* sounds = root_.services().sounds) karses = sounds->sound("kargases");
   // Only the forward button (and resume) sets them going.
-  enterfonk = gameTimer(20, 0, [this] { zamanfonkd(); }, TimerStart::byLevel);
-  enterfonk2 = gameTimer(20, 0, [this] { zamanfonkd2(); }, TimerStart::byLevel);
-  enterfonktas = gameTimer(25, 0, [this] { zamanfonkdt(); }, TimerStart::byLevel);
+  enterfonk = gameTimer(
+      20, 0, [this] { zamanfonkd(); }, TimerStart::byLevel);
+  enterfonk2 = gameTimer(
+      20, 0, [this] { zamanfonkd2(); }, TimerStart::byLevel);
+  enterfonktas = gameTimer(
+      25, 0, [this] { zamanfonkdt(); }, TimerStart::byLevel);
   // Neither pause nor a hit stops these two, so they are not game timers.
   koruma = platform::Timer::create(this, 25, 0);
   koruma->onTick([this] { korumaf(); });
@@ -85,8 +87,7 @@ void Level2::actorsBack() {
   if (auto o = part("basamak")) o->x = 0;
   if (auto o = part("tas")) o->x = kStoneRowStart;
   if (auto o = part("yolmc")) o->x = 0;
-  if (lumo_)
-    platform::setVisible(*lumo_, "haremc", false);
+  if (lumo_) platform::setVisible(*lumo_, "haremc", false);
   yavaslik = 0;
   kargaveri = kargaveri2 = 0;
   enterhafiza = enterhafiza2 = entersay = 0;

@@ -38,25 +38,25 @@ class Level2 : public LevelFrame, public RunnerLevel {
   double lumoy = 0;  // vertical speed, px per frame, down positive
   double lumox = 0;  // horizontal speed, always 0
   double gravity = 1;
-  double downarr[3] = {-20, 0, 20};  // probe offsets; the ground probe uses the last
-  double ilerinbr = 0;  // 1 walking, 0 standing (read at the end of a jump)
-  double yavaslik = 0;  // 0 walking, 1 after back: the stones' step
-  double ss = 0;        // shield: 0 none, 1 on, 2 hidden test mode
+  double downarr[3] = {-20, 0, 20};        // probe offsets; the ground probe uses the last
+  double ilerinbr = 0;                     // 1 walking, 0 standing (read at the end of a jump)
+  double yavaslik = 0;                     // 0 walking, 1 after back: the stones' step
+  double ss = 0;                           // shield: 0 none, 1 on, 2 hidden test mode
   double entersay = 0, enterhafiza = 0;    // stone ticks since start or continue; their rate
   double entersay2 = 0, enterhafiza2 = 0;  // world ticks since entry; their rate
   double kargaveri = 0, kargaveri2 = 0;    // the crows' launch draws
   Shield shield;                           // `koruman`, `koruman1`, `koruman2`
   platform::Sound karses;
   platform::TimerPtr enterfonk, enterfonk2, enterfonktas;  // world, road, stones
-  platform::TimerPtr koruma;  // the shield: runs on through pause
-  platform::TimerPtr zaman2;  // `ekzaman`'s seconds, from the first forward on
+  platform::TimerPtr koruma;                               // the shield: runs on through pause
+  platform::TimerPtr zaman2;                               // `ekzaman`'s seconds, from the first forward on
 
   // ---- handlers ----
   void b2i();   // forward: walk and start the world (on pointer over)
   void b2i3();  // back: stand; the stones keep coming
   void b2();    // jump
   void zipkont();
-  void temelenter();  // starts the per-frame physics (once)
+  void temelenter();   // starts the per-frame physics (once)
   void zamanfonkd();   // the world
   void zamanfonkd2();  // the road
   void zamanfonkdt();  // stones, crows, shield pickup, hits

@@ -13,8 +13,10 @@ class StoneHint : public platform::MovieClip, public shell::Scripted {
  public:
   static constexpr const char* kClass = "tasmesaji_153";
   explicit StoneHint(shell::Anasahne& root) : root_(root) {}
-  static constexpr const char* kTurkish = "BÜYÜK TAŞLARDAN GEÇMEK İÇİN  \n  ZIPLAMA BUTONUNA \n 2 KEZ ARDARDA BASMALISINIZ....";
-  static constexpr const char* kEnglish = "YOU SHOULD PRESS THE \n JUMP BUTTON 2 TIMES  \n TO PASS FROM THE BIGGEST STONE";
+  static constexpr const char* kTurkish =
+      "BÜYÜK TAŞLARDAN GEÇMEK İÇİN  \n  ZIPLAMA BUTONUNA \n 2 KEZ ARDARDA BASMALISINIZ....";
+  static constexpr const char* kEnglish =
+      "YOU SHOULD PRESS THE \n JUMP BUTTON 2 TIMES  \n TO PASS FROM THE BIGGEST STONE";
 
   void setup() override;
   void bic() { visible = false; }

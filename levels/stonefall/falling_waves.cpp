@@ -26,22 +26,15 @@ constexpr ZigZag kZigZag[3][4] = {
 };
 
 constexpr Layout kLayouts3[7] = {
-    {{0, 100, 0, 0, 0, 0, 0, 500}},
-    {{0, 300, 600, 0, 0, 0, 0, 0}},
-    {{0, 200, 400, 600, 0, 0, 0, 0}},
-    {{0, 150, 300, 450, 600, 0, 0, 0}},
-    {{0, 100, 200, 350, 500, 700, 0, 0}},
-    {{0, 100, 220, 340, 460, 580, 620, 0}},
+    {{0, 100, 0, 0, 0, 0, 0, 500}},          {{0, 300, 600, 0, 0, 0, 0, 0}},
+    {{0, 200, 400, 600, 0, 0, 0, 0}},        {{0, 150, 300, 450, 600, 0, 0, 0}},
+    {{0, 100, 200, 350, 500, 700, 0, 0}},    {{0, 100, 220, 340, 460, 580, 620, 0}},
     {{0, 90, 180, 270, 390, 470, 580, 730}},
 };
 
 constexpr Layout kLayouts4[7] = {
-    {{0, 90, 180, 0, 390, 0, 580, 730}},
-    {{0, 0, 220, 340, 0, 580, 620, 0}},
-    {{0, 100, 0, 0, 500, 700, 0, 0}},
-    {{0, 150, 300, 450, 600, 0, 0, 0}},
-    {{0, 200, 400, 600, 0, 0, 0, 0}},
-    {{0, 300, 600, 0, 0, 0, 0, 0}},
+    {{0, 90, 180, 0, 390, 0, 580, 730}}, {{0, 0, 220, 340, 0, 580, 620, 0}}, {{0, 100, 0, 0, 500, 700, 0, 0}},
+    {{0, 150, 300, 450, 600, 0, 0, 0}},  {{0, 200, 400, 600, 0, 0, 0, 0}},   {{0, 300, 600, 0, 0, 0, 0, 0}},
     {{0, 100, 0, 0, 0, 0, 0, 500}},
 };
 
@@ -91,12 +84,8 @@ int speed_set(shell::Anasahne& root) {
 
 // ---- the container ----
 
-platform::DisplayObject* FallingObjects::stone(int n) const {
-  return getChildByName("tas" + std::to_string(n)).get();
-}
-platform::DisplayObject* FallingObjects::star(int n) const {
-  return getChildByName("star" + std::to_string(n)).get();
-}
+platform::DisplayObject* FallingObjects::stone(int n) const { return getChildByName("tas" + std::to_string(n)).get(); }
+platform::DisplayObject* FallingObjects::star(int n) const { return getChildByName("star" + std::to_string(n)).get(); }
 platform::DisplayObject* FallingObjects::stick() const { return getChildByName("cubuks").get(); }
 platform::DisplayObject* FallingObjects::marker() const { return getChildByName("sinirmc").get(); }
 
@@ -167,7 +156,7 @@ void move_objects(shell::Anasahne& root, FallingObjects& c, StoneSteps* steps) {
   const WaveRules& rules = c.rules();
   int set = speed_set(root);
   const double* columns[kWaveStones + 1] = {nullptr,     &root.tas1x, &root.tas2x, &root.tas3x,
-                                           &root.tas4x, &root.tas5x, &root.tas6x, &root.tas7x};
+                                            &root.tas4x, &root.tas5x, &root.tas6x, &root.tas7x};
 
   for (int n = 1; n <= kWaveStones; ++n) {
     auto* s = c.stone(n);
@@ -178,10 +167,8 @@ void move_objects(shell::Anasahne& root, FallingObjects& c, StoneSteps* steps) {
     const ZigZag& z = zigzag(set, n);
     double col = *columns[n];
     double& step = steps->zikzak[n];
-    if (s->x >= col - 20 && s->x <= col + 20)
-      step = z.right;
-    else if (s->x >= col + z.turn && s->x <= col + z.turn + 40)
-      step = -z.left;
+    if (s->x >= col - 20 && s->x <= col + 20) step = z.right;
+    else if (s->x >= col + z.turn && s->x <= col + z.turn + 40) step = -z.left;
     s->x += step;
   }
   if (auto* s = c.stick()) s->y += stick_speed(set);

@@ -10,8 +10,10 @@ void install_stonefall(platform::Library& library, shell::Anasahne& root) {
   using namespace levels::stonefall;
   library.register_class(Level3::kClass, [&root] { return std::make_shared<Level3>(root); });
   library.register_class(Level4::kClass, [&root] { return std::make_shared<Level4>(root); });
-  library.register_class(FallingObjects::kClass3, [&root] { return std::make_shared<FallingObjects>(root, wave_rules(3)); });
-  library.register_class(FallingObjects::kClass4, [&root] { return std::make_shared<FallingObjects>(root, wave_rules(4)); });
+  library.register_class(FallingObjects::kClass3,
+                         [&root] { return std::make_shared<FallingObjects>(root, wave_rules(3)); });
+  library.register_class(FallingObjects::kClass4,
+                         [&root] { return std::make_shared<FallingObjects>(root, wave_rules(4)); });
   library.register_class(StoneFairy::kClass, [&root] { return std::make_shared<StoneFairy>(root); });
   library.register_class(Beam::kClass, [&root] { return std::make_shared<Beam>(root); });
   library.register_class(StoneBurst::kClass, [] { return std::make_shared<StoneBurst>(); });

@@ -5,12 +5,12 @@
 namespace levels::stonefall {
 namespace {
 constexpr StoneRules kLevel4{.level = 4,
-                                  .step = 15,
-                                  .goal = 24,
-                                  .goal_text = "24/",
-                                  .even_stones_hard = true,
-                                  .stage_edges = true,
-                                  .wave_starts_ice = true};
+                             .step = 15,
+                             .goal = 24,
+                             .goal_text = "24/",
+                             .even_stones_hard = true,
+                             .stage_edges = true,
+                             .wave_starts_ice = true};
 }
 
 Level4::Level4(shell::Anasahne& root) : StoneLevel(root, *level_row(4), kLevel4) {}
@@ -26,10 +26,8 @@ void Level4::kaydirfonk() {
 }
 
 void Level4::stoneOut(int stone) {
-  if (stone == 0)
-    steps = StoneSteps{};
-  else
-    steps.zikzak[stone] = 0;
+  if (stone == 0) steps = StoneSteps{};
+  else steps.zikzak[stone] = 0;
 }
 
 }  // namespace levels::stonefall

@@ -19,7 +19,8 @@ std::string beam_name(int n) { return "isinmc" + std::to_string(n); }
 
 }  // namespace
 
-StoneLevel::StoneLevel(shell::Anasahne& root, const LevelRow& row, const StoneRules& rules) : LevelFrame(root, row), rules_(rules) {}
+StoneLevel::StoneLevel(shell::Anasahne& root, const LevelRow& row, const StoneRules& rules)
+    : LevelFrame(root, row), rules_(rules) {}
 
 FallingObjects* StoneLevel::container() const { return dynamic_cast<FallingObjects*>(part("oyun3tas").get()); }
 StoneFairy* StoneLevel::fairy() const { return dynamic_cast<StoneFairy*>(part("lumo3").get()); }
@@ -162,10 +163,8 @@ void StoneLevel::actorsAtContinue() {
 }
 
 void StoneLevel::actorsAtPause(bool paused) {
-  if (paused)
-    zamanlev3->stop();
-  else if (root_.cubukac == 1)
-    zamanlev3->start();
+  if (paused) zamanlev3->stop();
+  else if (root_.cubukac == 1) zamanlev3->start();
 }
 
 // The play stays as it stood: a stick held keeps its display and fire button.
@@ -201,10 +200,8 @@ void StoneLevel::okso3w() { oksa3w(); }
 
 void StoneLevel::ates3w() {
   play(lazerses);
-  if (root_.cubukac == 1)
-    atesfonk();
-  else
-    showPart("lumoates", false);
+  if (root_.cubukac == 1) atesfonk();
+  else showPart("lumoates", false);
 }
 
 void StoneLevel::ates3wu() {
@@ -423,10 +420,8 @@ void StoneLevel::stoneTests(platform::DisplayObject& box) {
   if (!struck) return;
   // The frame's hit stopped every game timer; the main tick runs on while
   // lives are left, and with none the countdown stops too.
-  if (root.can > 0)
-    kaydir2->start();
-  else
-    zamanlev3->stop();
+  if (root.can > 0) kaydir2->start();
+  else zamanlev3->stop();
   if (at_once) notice();
 }
 

@@ -46,9 +46,8 @@ TEST_F(ClipFixture, GotoEdgesAndNextFrame) {
     int frame;
     const char* ran;  // scripts that ran, joined
   } steps[] = {
-      {"stop", 4, 4, "4"},   {"stop", 0, 1, "1"},  {"stop", -3, 1, ""},
-      {"stop", 99, 10, "10"}, {"next", 0, 10, ""},  {"prev", 0, 9, "9"},
-      {"stop", 9, 9, ""},    {"play", 3, 3, "3"},
+      {"stop", 4, 4, "4"}, {"stop", 0, 1, "1"}, {"stop", -3, 1, ""}, {"stop", 99, 10, "10"},
+      {"next", 0, 10, ""}, {"prev", 0, 9, "9"}, {"stop", 9, 9, ""},  {"play", 3, 3, "3"},
   };
   for (const auto& s : steps) {
     log.clear();

@@ -22,8 +22,8 @@ struct PointerFixture : ::testing::Test {
   std::shared_ptr<Sprite> button(const char* name, double x, double y) {
     auto b = test::box(name, x, y, 100, 50);
     root->addChild(b);
-    for (PointerKind k : {PointerKind::Down, PointerKind::Up, PointerKind::Click, PointerKind::Over,
-                          PointerKind::Out}) {
+    for (PointerKind k :
+         {PointerKind::Down, PointerKind::Up, PointerKind::Click, PointerKind::Over, PointerKind::Out}) {
       b->on(k, [this, name, k](const PointerEvent& e) {
         static const char* names[] = {"down", "up", "over", "out", "move", "click"};
         log.push_back(std::string(name) + " " + names[int(k)] + "@" + std::to_string(e.pointer));
@@ -53,8 +53,8 @@ TEST_F(PointerFixture, HiddenOrCoveredButtonsAreNotReached) {
   struct {
     const char* setup;
     bool reached;
-  } cases[] = {{"plain", true}, {"hidden", false}, {"curtain", false}, {"hidden curtain", true},
-               {"deaf curtain", true}, {"hidden parent", false}};
+  } cases[] = {{"plain", true},          {"hidden", false},      {"curtain", false},
+               {"hidden curtain", true}, {"deaf curtain", true}, {"hidden parent", false}};
   for (auto& c : cases) {
     log.clear();
     std::string s = c.setup;
@@ -96,8 +96,8 @@ TEST_F(PointerFixture, TwoFingersAtOnceAndBubbling) {
   stage.pointerDown(1, 50, 25);  // holds the arrow
   stage.pointerDown(2, 350, 25);
   stage.pointerUp(2, 350, 25);
-  EXPECT_EQ(log, (std::vector<std::string>{"arrow over@1", "arrow down@1", "fire over@2",
-                                           "fire down@2", "fire up@2", "fire click@2"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"arrow over@1", "arrow down@1", "fire over@2", "fire down@2", "fire up@2",
+                                           "fire click@2"}));
   EXPECT_EQ(bubbled, 2);
 }
 
@@ -131,8 +131,7 @@ TEST_F(PointerFixture, DragKeepsTheGrabOffsetWithinBounds) {
   auto fairy = test::box("fairy", 100, 100, 40, 40);
   root->x = 10;  // the parent's coordinates differ from the stage's
   root->addChild(fairy);
-  fairy->on(PointerKind::Down,
-            [&](const PointerEvent&) { stage.startDrag(fairy.get(), Rect::of(0, 50, 500, 300)); });
+  fairy->on(PointerKind::Down, [&](const PointerEvent&) { stage.startDrag(fairy.get(), Rect::of(0, 50, 500, 300)); });
   stage.pointerDown(1, 120, 110);  // grabbed 10 px right and 10 down of its corner
   stage.pointerMove(1, 220, 160);
   EXPECT_DOUBLE_EQ(fairy->x, 200);

@@ -14,7 +14,7 @@ namespace {
 struct Step {
   const char* op;  // start, stop, reset, wait
   double ms;
-  int count;       // currentCount after the step
+  int count;  // currentCount after the step
   bool running;
 };
 
@@ -49,22 +49,41 @@ TEST_P(TimerCounts, FollowTheClock) {
 INSTANTIATE_TEST_SUITE_P(
     Engine, TimerCounts,
     ::testing::Values(
-        TimerCase{"first tick one delay after start", 100, 0,
-                  {{"start", 0, 0, true}, {"wait", 99, 0, true}, {"wait", 1, 1, true},
-                   {"wait", 250, 3, true}}},
-        TimerCase{"start while running changes nothing", 100, 0,
-                  {{"start", 0, 0, true}, {"wait", 60, 0, true}, {"start", 0, 0, true},
-                   {"wait", 40, 1, true}}},
-        TimerCase{"stop then start keeps the count", 100, 0,
-                  {{"start", 0, 0, true}, {"wait", 250, 2, true}, {"stop", 0, 2, false},
-                   {"wait", 500, 2, false}, {"start", 0, 2, true}, {"wait", 99, 2, true},
+        TimerCase{"first tick one delay after start",
+                  100,
+                  0,
+                  {{"start", 0, 0, true}, {"wait", 99, 0, true}, {"wait", 1, 1, true}, {"wait", 250, 3, true}}},
+        TimerCase{"start while running changes nothing",
+                  100,
+                  0,
+                  {{"start", 0, 0, true}, {"wait", 60, 0, true}, {"start", 0, 0, true}, {"wait", 40, 1, true}}},
+        TimerCase{"stop then start keeps the count",
+                  100,
+                  0,
+                  {{"start", 0, 0, true},
+                   {"wait", 250, 2, true},
+                   {"stop", 0, 2, false},
+                   {"wait", 500, 2, false},
+                   {"start", 0, 2, true},
+                   {"wait", 99, 2, true},
                    {"wait", 1, 3, true}}},
-        TimerCase{"reset stops and clears", 100, 0,
-                  {{"start", 0, 0, true}, {"wait", 300, 3, true}, {"reset", 0, 0, false},
-                   {"start", 0, 0, true}, {"wait", 100, 1, true}}},
-        TimerCase{"used-up timer fires no more", 100, 3,
-                  {{"start", 0, 0, true}, {"wait", 1000, 3, false}, {"start", 0, 3, false},
-                   {"wait", 1000, 3, false}, {"reset", 0, 0, false}, {"start", 0, 0, true},
+        TimerCase{"reset stops and clears",
+                  100,
+                  0,
+                  {{"start", 0, 0, true},
+                   {"wait", 300, 3, true},
+                   {"reset", 0, 0, false},
+                   {"start", 0, 0, true},
+                   {"wait", 100, 1, true}}},
+        TimerCase{"used-up timer fires no more",
+                  100,
+                  3,
+                  {{"start", 0, 0, true},
+                   {"wait", 1000, 3, false},
+                   {"start", 0, 3, false},
+                   {"wait", 1000, 3, false},
+                   {"reset", 0, 0, false},
+                   {"start", 0, 0, true},
                    {"wait", 100, 1, true}}}),
     [](const auto& param_info) {
       std::string n = param_info.param.name;

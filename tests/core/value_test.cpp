@@ -14,10 +14,17 @@ TEST(NumberText, OneRuleForTheWholeGame) {
   struct {
     double v;
     const char* text;
-  } cases[] = {{7, "7"},         {-12, "-12"},      {0, "0"},          {-0.0, "0"},
-               {0.1, "0.1"},     {2.5, "2.5"},      {1.0 / 3, "0.3333333333333333"},
-               {1e21, "1e+21"},  {123456789, "123456789"},
-               {std::nan(""), "NaN"}, {std::numeric_limits<double>::infinity(), "Infinity"}};
+  } cases[] = {{7, "7"},
+               {-12, "-12"},
+               {0, "0"},
+               {-0.0, "0"},
+               {0.1, "0.1"},
+               {2.5, "2.5"},
+               {1.0 / 3, "0.3333333333333333"},
+               {1e21, "1e+21"},
+               {123456789, "123456789"},
+               {std::nan(""), "NaN"},
+               {std::numeric_limits<double>::infinity(), "Infinity"}};
   for (auto& c : cases) EXPECT_EQ(num_to_text(c.v), c.text) << c.v;
 }
 

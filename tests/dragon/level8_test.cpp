@@ -327,8 +327,7 @@ TEST_F(Level8Test, StartAfterTheTimeLimitShowsTheClockFromZero) {
 TEST_F(Level8Test, ExitStopsTheDragonMusicAndCountsAdvertsAnew) {
   tearDownWorld();
   sounds.reset();  // one mixer at a time
-  sounds = std::make_unique<platform::SoundLibrary>(platform::default_sound_folder(),
-                                                    platform::AudioOutput::headless);
+  sounds = std::make_unique<platform::SoundLibrary>(platform::default_sound_folder(), platform::AudioOutput::headless);
   SetUp();
   begun();
   quiet();

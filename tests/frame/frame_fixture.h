@@ -10,7 +10,6 @@
 #include <string>
 
 #include "levels/frame/install.h"
-#include "support/game_world.h"
 #include "levels/frame/level_frame.h"
 #include "levels/frame/tally.h"
 #include "platform/advert_stage.h"
@@ -22,6 +21,7 @@
 #include "platform/timer_scheduler.h"
 #include "shell/anasahne.h"
 #include "shell/banner.h"
+#include "support/game_world.h"
 
 namespace frametest {
 
@@ -29,8 +29,7 @@ using levels::SceneState;
 
 struct TestLevel : levels::LevelFrame {
   using LevelFrame::LevelFrame;
-  int ticks = 0, starts = 0, continues = 0, restarts = 0, hits = 0, pauses = 0, resumes = 0, limits = 0,
-      legs = 0;
+  int ticks = 0, starts = 0, continues = 0, restarts = 0, hits = 0, pauses = 0, resumes = 0, limits = 0, legs = 0;
   platform::TimerPtr tick;
 
   void layout() override {
@@ -46,7 +45,9 @@ struct TestLevel : levels::LevelFrame {
       w->y = row().walk[0].dy != 0 ? 100 : 300;
     }
   }
-  void makeTimers() override { tick = gameTimer(25, 0, [this] { ++ticks; }); }
+  void makeTimers() override {
+    tick = gameTimer(25, 0, [this] { ++ticks; });
+  }
   void actorsAtStart() override { ++starts; }
   void actorsAtContinue() override { ++continues; }
   void actorsAtRestart() override { ++restarts; }

@@ -299,8 +299,8 @@ TEST_F(FrameTest, ExitConfirmationLeadsToTheMainScreen) {
   struct Ads {
     platform::AdFill fill;
     const char* name;
-  } modes[] = {{platform::AdFill::fill, "fill"}, {platform::AdFill::nofill, "nofill"},
-               {platform::AdFill::noshow, "noshow"}};
+  } modes[] = {
+      {platform::AdFill::fill, "fill"}, {platform::AdFill::nofill, "nofill"}, {platform::AdFill::noshow, "noshow"}};
   for (const auto& m : modes) {
     build(m.fill);
     for (double interad : {0, 1, 2, 3, 4, 5}) {
@@ -524,12 +524,11 @@ TEST_F(FrameTest, LevelEndWalksOnceThenTheEndPanels) {
     int frames;  // of the walk
     double rest;
   } cases[] = {
-      {1, 0, 1, 2, 186, 850},     // 130 -> past 870 at 4 a frame
-      {1, 1, 5, 5, 186, 850},     // a replay leaves `levels`
-      {2, 0, 2, 3, 181, 890},     // past 850
-      {2, 1, 9, 9, 181, 890},
-      {3, 0, 3, 4, 105, -320},    // from y 100 up to -320
-      {5, 0, 5, 6, 134, -400},    // from x 400 left to -400
+      {1, 0, 1, 2, 186, 850},                            // 130 -> past 870 at 4 a frame
+      {1, 1, 5, 5, 186, 850},                            // a replay leaves `levels`
+      {2, 0, 2, 3, 181, 890},                            // past 850
+      {2, 1, 9, 9, 181, 890},  {3, 0, 3, 4, 105, -320},  // from y 100 up to -320
+      {5, 0, 5, 6, 134, -400},                           // from x 400 left to -400
       {5, 1, 5, 6, 134, -400},
   };
   for (const auto& c : cases) {

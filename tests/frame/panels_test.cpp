@@ -1,7 +1,7 @@
 // The shared panels pick their language at set-up, and again when their
 // level sends them from frame 2 back to frame 1.
-#include "frame_fixture.h"
 #include "levels/frame/panels.h"
+#include "frame_fixture.h"
 
 namespace frametest {
 namespace {
@@ -14,16 +14,26 @@ TEST_F(PanelsTest, EveryPanelPicksItsLanguageAtEntry) {
     bool turkish;  // shown for "trk", hidden for "eng"
   };
   const Member members[] = {
-      {"pano.baslik", true},          {"pano.head", false},
-      {"startbtn.basla", true},       {"startbtn.letsgo", false},
-      {"oyunadonmc.donbtn", true},    {"oyunadonmc.returngame", false},
-      {"gameover.yeniden", true},     {"gameover.playagain", false},
-      {"odulbildirmc.evet", true},    {"odulbildirmc.hayir", true},
-      {"odulbildirmc.yes", false},    {"odulbildirmc.no", false},
-      {"oyundancikmc.evet", true},    {"oyundancikmc.yes", false},
-      {"levelsonu.devam", true},      {"levelsonu.contin", false},
-      {"levelsonu2.devam", true},     {"levelsonu2.contin", false},
-      {"exite", true},                {"gameend", false},
+      {"pano.baslik", true},
+      {"pano.head", false},
+      {"startbtn.basla", true},
+      {"startbtn.letsgo", false},
+      {"oyunadonmc.donbtn", true},
+      {"oyunadonmc.returngame", false},
+      {"gameover.yeniden", true},
+      {"gameover.playagain", false},
+      {"odulbildirmc.evet", true},
+      {"odulbildirmc.hayir", true},
+      {"odulbildirmc.yes", false},
+      {"odulbildirmc.no", false},
+      {"oyundancikmc.evet", true},
+      {"oyundancikmc.yes", false},
+      {"levelsonu.devam", true},
+      {"levelsonu.contin", false},
+      {"levelsonu2.devam", true},
+      {"levelsonu2.contin", false},
+      {"exite", true},
+      {"gameend", false},
   };
   const char* two_frames[] = {"startbtn", "gameover", "odulbildirmc", "oyundancikmc", "levelsonu", "levelsonu2"};
   for (const char* dil : {"trk", "eng"}) {

@@ -3,9 +3,9 @@
 // malformed requests, a restart and concurrent uploads.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <signal.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -13,13 +13,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
 #include <regex>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -39,9 +39,9 @@ using Vars = std::map<std::string, std::string>;
 const std::string kBinary = FAIRY_SERVER_BIN;
 
 struct Answer {
-  int status = 0;    // HTTP status, 0 when no answer came
-  std::string raw;   // the body as sent (windows-1254)
-  Vars vars;         // decoded, values in UTF-8
+  int status = 0;   // HTTP status, 0 when no answer came
+  std::string raw;  // the body as sent (windows-1254)
+  Vars vars;        // decoded, values in UTF-8
   std::string operator[](const std::string& k) const {
     auto it = vars.find(k);
     return it == vars.end() ? "<missing>" : it->second;
@@ -162,8 +162,7 @@ class GameServer : public ::testing::Test {
   Answer reg_device(const std::string& nick, const std::string& unicid) const {
     return post("/lumokayitun.asp", {{"kuladi", nick}, {"unicid", unicid}});
   }
-  Answer reg_device_result(const std::string& nick, const std::string& unicid, int puan, int can,
-                           int levels) const {
+  Answer reg_device_result(const std::string& nick, const std::string& unicid, int puan, int can, int levels) const {
     return post("/lumokayitun.asp", {{"kuladi", nick},
                                      {"unicid", unicid},
                                      {"puan", std::to_string(puan)},
@@ -176,8 +175,7 @@ class GameServer : public ::testing::Test {
   Answer reg_password(const std::string& nick, const std::string& pw) const {
     return post("/lumokayit.asp", {{"kuladi", nick}, {"sifre", pw}});
   }
-  Answer reg_password_result(const std::string& nick, const std::string& pw, int puan, int can,
-                             int levels) const {
+  Answer reg_password_result(const std::string& nick, const std::string& pw, int puan, int can, int levels) const {
     return post("/lumokayit2.asp", {{"kuladi", nick},
                                     {"sifre", pw},
                                     {"puan", std::to_string(puan)},
@@ -187,15 +185,11 @@ class GameServer : public ::testing::Test {
   Answer login(const std::string& nick, const std::string& pw, const std::string& unicid) const {
     return post("/lumogiris.asp", {{"kuladi", nick}, {"sifre", pw}, {"unicid", unicid}});
   }
-  Answer login_device(const std::string& nick, const std::string& pw,
-                      const std::string& unicid) const {
+  Answer login_device(const std::string& nick, const std::string& pw, const std::string& unicid) const {
     return post("/lumogirisun.asp", {{"kuladi", nick}, {"sifre", pw}, {"unicid", unicid}});
   }
-  Answer cagir(const std::string& nick) const {
-    return post("/lumogiris.asp?cagir=1", {{"kuladi", nick}});
-  }
-  Answer upload(const std::string& nick, const std::string& unicid, int levels, int puan,
-                int can = 3) const {
+  Answer cagir(const std::string& nick) const { return post("/lumogiris.asp?cagir=1", {{"kuladi", nick}}); }
+  Answer upload(const std::string& nick, const std::string& unicid, int levels, int puan, int can = 3) const {
     return post("/lumoskorun.asp", {{"kulad", nick},
                                     {"unicid", unicid},
                                     {"levels", std::to_string(levels)},
@@ -324,8 +318,7 @@ TEST_F(GameServer, UploadIsTakenOnlyFromTheTrustedDevice) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what + (" (" + s.nick + ", '" + s.device + "')"));
     if (s.action != Do::upload) {
-      Answer a = s.action == Do::login ? login(s.nick, "pw", s.device)
-                                       : login_device(s.nick, "pw", s.device);
+      Answer a = s.action == Do::login ? login(s.nick, "pw", s.device) : login_device(s.nick, "pw", s.device);
       EXPECT_EQ(a["sonuc"], "1");
       continue;
     }
@@ -383,8 +376,8 @@ TEST_F(GameServer, DatabaseOfTheFirstSchemaKeepsItsAccountsAndTrust) {
 TEST_F(GameServer, UploadWithBadFieldsIsRefused) {
   ASSERT_EQ(reg_device("sayi", "dev-s")["sonuc"], "1");
   auto up = [&](const std::string& levels, const std::string& puan, const std::string& can) {
-    return post("/lumoskorun.asp", {{"kulad", "sayi"}, {"unicid", "dev-s"}, {"levels", levels},
-                                    {"puan", puan}, {"can", can}})["sonuc"];
+    return post("/lumoskorun.asp",
+                {{"kulad", "sayi"}, {"unicid", "dev-s"}, {"levels", levels}, {"puan", puan}, {"can", can}})["sonuc"];
   };
   EXPECT_EQ(up("-1", "10", "1"), "0");
   EXPECT_EQ(up("2", "-10", "1"), "0");
@@ -394,8 +387,7 @@ TEST_F(GameServer, UploadWithBadFieldsIsRefused) {
   EXPECT_EQ(up("2", "99999999999999999999", "1"), "0");
   EXPECT_EQ(up("10", "10", "1"), "0");  // levels run 0..9
   EXPECT_EQ(up("2", "10", "x"), "0");
-  EXPECT_EQ(post("/lumoskorun.asp", {{"kulad", "sayi"}, {"unicid", "dev-s"}, {"levels", "2"}})["sonuc"],
-            "0");
+  EXPECT_EQ(post("/lumoskorun.asp", {{"kulad", "sayi"}, {"unicid", "dev-s"}, {"levels", "2"}})["sonuc"], "0");
   EXPECT_EQ(reread("sayi", "dev-s")["levels"], "0");
   EXPECT_EQ(up("2", "10", "1"), "1");
 }
@@ -431,10 +423,9 @@ TEST_F(GameServer, RegistrationByNicknameWithLevelOneResult) {
   EXPECT_EQ(r["l1"], "85");
   EXPECT_EQ(lookup("dev-b")["puan"], "85");
   // Half a result is malformed.
-  EXPECT_EQ(post("/lumokayitun.asp", {{"kuladi", "yarim"}, {"unicid", "dev-h"}, {"puan", "5"}})["sonuc"],
-            "0");
+  EXPECT_EQ(post("/lumokayitun.asp", {{"kuladi", "yarim"}, {"unicid", "dev-h"}, {"puan", "5"}})["sonuc"], "0");
   EXPECT_EQ(reg_device_result("yarim", "dev-h", 5, 3, 77)["sonuc"], "0");
-  EXPECT_EQ(reread("yarim", "dev-h")["sonuc"], "0");  // nothing was stored
+  EXPECT_EQ(reread("yarim", "dev-h")["sonuc"], "0");                         // nothing was stored
   EXPECT_EQ(reg_device_result("birinci", "dev-c", 85, 3, 2)["sonuc"], "0");  // taken
 }
 
@@ -580,8 +571,7 @@ TEST_F(GameServer, ScoreboardHoldsTheTenBestHighestFirst) {
   auto page = get("/lumopuan.asp");
   ASSERT_TRUE(page);
   std::string html = platform::from_cp1254(page->body);
-  for (int i = 0; i < 14; ++i)
-    EXPECT_NE(html.find("<td>p" + std::to_string(i) + "</td>"), std::string::npos) << i;
+  for (int i = 0; i < 14; ++i) EXPECT_NE(html.find("<td>p" + std::to_string(i) + "</td>"), std::string::npos) << i;
   EXPECT_EQ(html.find("sifirci"), std::string::npos);
 
   // An upload moves a player up.
@@ -639,8 +629,7 @@ TEST_F(GameServer, TurkishNicknameRoundTripInWindows1254) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(db_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM accounts WHERE nickname = ?1", -1, &st, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM accounts WHERE nickname = ?1", -1, &st, nullptr), SQLITE_OK);
   sqlite3_bind_text(st, 1, nick.c_str(), -1, SQLITE_TRANSIENT);
   ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(st, 0), 1);
@@ -710,11 +699,9 @@ TEST_F(GameServer, PasswordsAreStoredOnlyAsSaltedHashesAndNeverLogged) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(db_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT pwhash FROM accounts ORDER BY id", -1, &st, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT pwhash FROM accounts ORDER BY id", -1, &st, nullptr), SQLITE_OK);
   std::vector<std::string> hashes;
-  while (sqlite3_step(st) == SQLITE_ROW)
-    hashes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  while (sqlite3_step(st) == SQLITE_ROW) hashes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   sqlite3_finalize(st);
   sqlite3_close(db);
   ASSERT_EQ(hashes.size(), 2u);
@@ -732,27 +719,33 @@ TEST_F(GameServer, PasswordsAreStoredOnlyAsSaltedHashesAndNeverLogged) {
 }
 
 TEST_F(GameServer, MalformedRequestsGetAFailureCodeAndNeverACrash) {
-  const char* paths[] = {"/lumounic.asp",  "/lumoskorun.asp", "/lumokayitun.asp",
-                         "/lumokayitun2.asp", "/lumokayit.asp", "/lumokayit2.asp",
-                         "/lumogiris.asp", "/lumogiris.asp?cagir=1", "/lumogirisun.asp"};
+  const char* paths[] = {"/lumounic.asp",     "/lumoskorun.asp",        "/lumokayitun.asp",
+                         "/lumokayitun2.asp", "/lumokayit.asp",         "/lumokayit2.asp",
+                         "/lumogiris.asp",    "/lumogiris.asp?cagir=1", "/lumogirisun.asp"};
   std::string binary;
   for (int i = 0; i < 256; ++i) binary += static_cast<char>(i);
-  const std::string bodies[] = {"",       "&&&",       "===",          "%",          "%zz=%zz",
-                                "kuladi", "kuladi=&unicid=&sifre=&puan=&can=&levels=",
-                                binary,   "kuladi=a&kuladi=&unicid=%",  std::string(4000, '&')};
+  const std::string bodies[] = {"",
+                                "&&&",
+                                "===",
+                                "%",
+                                "%zz=%zz",
+                                "kuladi",
+                                "kuladi=&unicid=&sifre=&puan=&can=&levels=",
+                                binary,
+                                "kuladi=a&kuladi=&unicid=%",
+                                std::string(4000, '&')};
   for (const char* p : paths) {
     for (const auto& b : bodies) {
       Answer a = post_raw(p, b);
       EXPECT_EQ(a.status, 200) << p;
-      std::string code = std::string(p) == "/lumounic.asp" && b.find("kuladi") == std::string::npos
-                             ? a["unicgelen"]
-                             : a["sonuc"];
+      std::string code =
+          std::string(p) == "/lumounic.asp" && b.find("kuladi") == std::string::npos ? a["unicgelen"] : a["sonuc"];
       EXPECT_EQ(code, "0") << p << " body " << b.substr(0, 40);
     }
   }
   // A body over the cap is refused by status; the server lives on.
-  auto big = client()->Post("/lumokayitun.asp", "kuladi=" + std::string(20000, 'a') + "&unicid=",
-                            "application/x-www-form-urlencoded");
+  auto big = client()->Post("/lumokayitun.asp",
+                            "kuladi=" + std::string(20000, 'a') + "&unicid=", "application/x-www-form-urlencoded");
   ASSERT_TRUE(big);
   EXPECT_EQ(big->status, 413);
   // Other methods and unknown paths.
@@ -823,8 +816,8 @@ class RawConnection {
 // although they outnumber the workers.
 TEST_F(GameServer, SlowClientsAreCutOffAndOthersAreServed) {
   ASSERT_EQ(server_.stop(), 0);
-  start({"--fast-hash", "--threads", "4", "--request-timeout", "300", "--idle-timeout", "300",
-         "--keep-alive-requests", "3"});
+  start({"--fast-hash", "--threads", "4", "--request-timeout", "300", "--idle-timeout", "300", "--keep-alive-requests",
+         "3"});
   const std::string head = "POST /lumokayitun.asp HTTP/1.1\r\nHost: 127.0.0.1\r\n";
   constexpr int kTricklers = 6;
   std::atomic<int> cut_off{0};
@@ -920,7 +913,8 @@ TEST_F(GameServer, ConcurrentUploadsLoseNothing) {
       for (int r = 0; r < kRounds; ++r) {
         // Own account: levels rise 2..9 then stay at 9; the score rises each round.
         int levels = std::min(9, 2 + r);
-        std::string body = platform::encode_form({{"kulad", nick}, {"unicid", dev},
+        std::string body = platform::encode_form({{"kulad", nick},
+                                                  {"unicid", dev},
                                                   {"levels", std::to_string(levels)},
                                                   {"puan", std::to_string(100 * (r + 1))},
                                                   {"can", "2"}});
@@ -928,9 +922,11 @@ TEST_F(GameServer, ConcurrentUploadsLoseNothing) {
         if (!res || res->body != "sonuc=1") ++failures;
         // Shared account: random levels; each accepted one must never be undone.
         int lv = static_cast<int>(rng() % 10);
-        body = platform::encode_form({{"kulad", "shared"}, {"unicid", dev},
+        body = platform::encode_form({{"kulad", "shared"},
+                                      {"unicid", dev},
                                       {"levels", std::to_string(lv)},
-                                      {"puan", std::to_string(lv * 10)}, {"can", "1"}});
+                                      {"puan", std::to_string(lv * 10)},
+                                      {"can", "1"}});
         res = cli.Post("/lumoskorun.asp", body, "application/x-www-form-urlencoded");
         if (!res) {
           ++failures;
@@ -1027,14 +1023,11 @@ TEST_F(ServerStartup, HelpAndBadArguments) {
 TEST_F(ServerStartup, PortInUse) {
   ServerProcess first;
   std::string error;
-  ASSERT_TRUE(first.start(kBinary, dir_ + "/one.db", {"--fast-hash"}, dir_ + "/one.log", error))
-      << error;
+  ASSERT_TRUE(first.start(kBinary, dir_ + "/one.db", {"--fast-hash"}, dir_ + "/one.log", error)) << error;
   auto r = run_to_exit(kBinary, {"--db", dir_ + "/two.db", "--port", std::to_string(first.port())});
   ASSERT_TRUE(r.exited);
   EXPECT_NE(r.code, 0);
-  EXPECT_NE(r.err.find("cannot listen on 127.0.0.1:" + std::to_string(first.port())),
-            std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find("cannot listen on 127.0.0.1:" + std::to_string(first.port())), std::string::npos) << r.err;
   // The port is taken before the database is made: no file is left behind.
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/two.db"));
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/two.db-wal"));

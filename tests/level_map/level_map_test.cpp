@@ -89,12 +89,19 @@ TEST_F(LevelMapTest, EntryLaysTheMapOutByLevels) {
     int open;
   };
   const Case cases[] = {
-      {0, "ali", "trk", 1},   {1, "ali", "eng", 1},     {2, "ali", "trk", 2}, {5, "ali", "eng", 5},
-      {7, "ali", "trk", 7},   {8, "ali", "trk", 8},     {9, "ali", "eng", 8},
+      {0, "ali", "trk", 1},
+      {1, "ali", "eng", 1},
+      {2, "ali", "trk", 2},
+      {5, "ali", "eng", 5},
+      {7, "ali", "trk", 7},
+      {8, "ali", "trk", 8},
+      {9, "ali", "eng", 8},
       {1, kTester, "trk", 8},  // the test nickname opens every level
       {0, kTester, "eng", 8},
       // Values the server should never send: no more than the player reached.
-      {-3, "ali", "trk", 1},  {2.5, "ali", "trk", 2},   {40, "ali", "trk", 8},
+      {-3, "ali", "trk", 1},
+      {2.5, "ali", "trk", 2},
+      {40, "ali", "trk", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.levels) + " " + c.kulad + " " + c.dil);
@@ -141,8 +148,8 @@ TEST_F(LevelMapTest, AnArrowStartsAReplayOfItsLevel) {
     double can_after, puan_after;
   };
   const Case cases[] = {
-      {1, 0, 2400, 4, 0},      // no lives left: a fresh start
-      {4, 2, 2400, 2, 2400},   // lives left: score and lives stay
+      {1, 0, 2400, 4, 0},     // no lives left: a fresh start
+      {4, 2, 2400, 2, 2400},  // lives left: score and lives stay
       {8, 0, 0, 4, 0},
       {6, 1, 900, 1, 900},
   };

@@ -27,9 +27,9 @@ using levels::SceneState;
 // How a level is set going after its start button, and what hurts its fairy.
 struct Case {
   int level;
-  const char* goes;       // pressed (or, for the runners' forward button, moved over) after start
-  const char* hazard;     // moved so that its box lies on the fairy's
-  const char* hazard_box; // the hazard's hit box within it ("" : the hazard itself)
+  const char* goes;        // pressed (or, for the runners' forward button, moved over) after start
+  const char* hazard;      // moved so that its box lies on the fairy's
+  const char* hazard_box;  // the hazard's hit box within it ("" : the hazard itself)
   const char* fairy_box;
 };
 
@@ -117,8 +117,8 @@ struct NoticesTest : ::testing::TestWithParam<Case>, testsupport::GameWorld {
     platform::Point now = box->stageBounds().centre();
     hazard->x += want.x - now.x;
     hazard->y += want.y - now.y;
-    for (int i = 0; i < 400 && level->state() != SceneState::sceneContinuePrompt &&
-                    level->state() != SceneState::sceneGameOver;
+    for (int i = 0;
+         i < 400 && level->state() != SceneState::sceneContinuePrompt && level->state() != SceneState::sceneGameOver;
          ++i)
       stage.advanceBy(25);
   }

@@ -28,10 +28,11 @@ namespace {
 
 // Every twin of the main screen and the menu.
 const char* const kTwins[] = {
-    "basliktr",         "baslikeng",          "menuac",           "menuacen",          "anamenu.yenioyun",
-    "anamenu.startnew", "anamenu.kdevam",     "anamenu.kcontinue", "anamenu.kulgir",   "anamenu.enterbtn",
-    "anamenu.skorbtn",  "anamenu.scorebtn",   "anamenu.hak",      "anamenu.about",     "anamenu.kayoyun",
-    "anamenu.savedgames", "anamenu.exitbtn",  "anamenu.exitbtnen", "anamenu.otkapa",   "anamenu.exitnik",
+    "basliktr",         "baslikeng",         "menuac",          "menuacen",
+    "anamenu.yenioyun", "anamenu.startnew",  "anamenu.kdevam",  "anamenu.kcontinue",
+    "anamenu.kulgir",   "anamenu.enterbtn",  "anamenu.skorbtn", "anamenu.scorebtn",
+    "anamenu.hak",      "anamenu.about",     "anamenu.kayoyun", "anamenu.savedgames",
+    "anamenu.exitbtn",  "anamenu.exitbtnen", "anamenu.otkapa",  "anamenu.exitnik",
 };
 
 struct MainScreen : ::testing::Test {
@@ -91,25 +92,43 @@ TEST_F(MainScreen, OnlyTheLanguagesTwinShows) {
   };
   const Case cases[] = {
       // A fresh start without an account.
-      {"trk", 0, 0, "",
+      {"trk",
+       0,
+       0,
+       "",
        {"basliktr", "menuac", "anamenu.yenioyun", "anamenu.skorbtn", "anamenu.hak", "anamenu.exitbtn",
         "anamenu.kayoyun", "anamenu.kulgir"}},
-      {"eng", 0, 0, "",
+      {"eng",
+       0,
+       0,
+       "",
        {"baslikeng", "menuacen", "anamenu.startnew", "anamenu.scorebtn", "anamenu.about", "anamenu.exitbtnen",
         "anamenu.savedgames", "anamenu.enterbtn"}},
       // Progress offers continue; with an account the badge replaces log-in.
-      {"trk", 150, 4, "",
-       {"basliktr", "menuac", "anamenu.kdevam", "anamenu.skorbtn", "anamenu.hak", "anamenu.exitbtn",
-        "anamenu.kayoyun", "anamenu.kulgir"}},
-      {"trk", 120, 3, "unic_var",
+      {"trk",
+       150,
+       4,
+       "",
+       {"basliktr", "menuac", "anamenu.kdevam", "anamenu.skorbtn", "anamenu.hak", "anamenu.exitbtn", "anamenu.kayoyun",
+        "anamenu.kulgir"}},
+      {"trk",
+       120,
+       3,
+       "unic_var",
        {"basliktr", "menuac", "anamenu.kdevam", "anamenu.skorbtn", "anamenu.hak", "anamenu.exitbtn",
         "anamenu.kayoyun"}},
       // A finished game offers a new one.
-      {"eng", 500, 9, "unic_var",
+      {"eng",
+       500,
+       9,
+       "unic_var",
        {"baslikeng", "menuacen", "anamenu.startnew", "anamenu.scorebtn", "anamenu.about", "anamenu.exitbtnen",
         "anamenu.savedgames"}},
       // A score without a level to go back to: continue would lead nowhere.
-      {"eng", 50, 0, "",
+      {"eng",
+       50,
+       0,
+       "",
        {"baslikeng", "menuacen", "anamenu.startnew", "anamenu.scorebtn", "anamenu.about", "anamenu.exitbtnen",
         "anamenu.savedgames", "anamenu.enterbtn"}},
   };
@@ -173,9 +192,8 @@ TEST_F(MainScreen, NewGameAndContinueGoByLevels) {
       {"yenioyun", 0, 0, 15, 0},   // the story first
       {"startnew", 3, 0, 6, 0},    // the level of `levels`, progress kept
       {"yenioyun", 9, 500, 4, 1},  // a finished game: level 1 as a replay
-      {"kdevam", 4, 150, 7, 0},
-      {"kcontinue", 8, 900, 11, 0},
-      {"kdevam", 0, 0, 2, 0},      // nothing to continue: only the play mode changes
+      {"kdevam", 4, 150, 7, 0},    {"kcontinue", 8, 900, 11, 0},
+      {"kdevam", 0, 0, 2, 0},  // nothing to continue: only the play mode changes
       {"kcontinue", 9, 500, 2, 0},
   };
   for (const Case& c : cases) {
@@ -290,7 +308,7 @@ TEST_F(MainScreen, KayittamamWelcomesThePlayer) {
   enterMain();
   openMenu();
   root->kulad = "ali";
-  root->startno = 1;  // opened from the menu's log-in button
+  root->startno = 1;                     // opened from the menu's log-in button
   auto panel = root->child("kayitmc2");  // a log-in panel still open
   ASSERT_NE(panel, nullptr);
   panel->visible = true;

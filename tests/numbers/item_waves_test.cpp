@@ -115,8 +115,7 @@ TEST_F(NumberFixture, AnUntouchedWaveRunsOutAndTheNextIsDrawn) {
   press("ply");
   tick(2);
   EXPECT_FALSE(field(level).waveComplete());
-  for (const auto& p : field(level).rules().waves[root->degl5 - 1])
-    EXPECT_EQ(field(level).item(p.slot)->flag(), 0);
+  for (const auto& p : field(level).rules().waves[root->degl5 - 1]) EXPECT_EQ(field(level).item(p.slot)->flag(), 0);
 }
 
 }  // namespace

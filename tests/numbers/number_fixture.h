@@ -97,8 +97,8 @@ struct NumberFixture : ::testing::Test, testsupport::GameWorld {
   }
   // Parks every item, object and stone, and both bats at rest: a quiet field.
   void clearField() {
-    for (const char* s : {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "armut", "elma", "cilek", "muz",
-                          "mantar", "radyo", "makas", "kalem", "zmantar", "asa"})
+    for (const char* s : {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "armut", "elma", "cilek", "muz", "mantar",
+                          "radyo", "makas", "kalem", "zmantar", "asa"})
       if (auto o = at(std::string("countmc.") + s)) levels::numbers::park(*o);
     if (auto* s = level->stones()) s->parkAll();
     root->degl5 = 0;  // no wave in progress: nothing is drawn anew

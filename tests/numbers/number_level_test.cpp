@@ -165,7 +165,9 @@ TEST_F(NumberFixture, Level6BatsEveryTenSecondsAndTheyHurt) {
   enter(6);
   root->kulad = kTester;  // no stones on the way
   started();
-  auto bat = [this](const char* l) { return std::dynamic_pointer_cast<platform::MovieClip>(at(std::string(l) + ".yarasa")); };
+  auto bat = [this](const char* l) {
+    return std::dynamic_pointer_cast<platform::MovieClip>(at(std::string(l) + ".yarasa"));
+  };
   stage.advanceBy(8500);
   EXPECT_EQ(bat("yarasahar2")->currentFrame(), 1);
   press("pse");

@@ -24,7 +24,9 @@ namespace {
 class Screen {
  public:
   Screen(const Stage& st, double scale)
-      : scale_(scale), w_(int(st.stageWidth() * scale)), h_(int(st.stageHeight() * scale)),
+      : scale_(scale),
+        w_(int(st.stageWidth() * scale)),
+        h_(int(st.stageHeight() * scale)),
         surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w_, h_)) {}
   ~Screen() { cairo_surface_destroy(surface_); }
   Screen(const Screen&) = delete;
@@ -340,7 +342,8 @@ TEST(RenderDirty, EveryChangeRedrawsAndNothingElseDoes) {
       {"text colour", [](DirtyStage& d) { d.field->format.color = Color::rgb(0xff00ff); }},
       {"text box", [](DirtyStage& d) { d.field->boxWidth = 40; }},
       {"tween", [](DirtyStage& d) { d.stage.advanceBy(25); }},
-      {"child added", [](DirtyStage& d) {
+      {"child added",
+       [](DirtyStage& d) {
          auto c = make<Sprite>();
          c->art = box_art(Rect::of(0, 0, 8, 8), 0x808000);
          d.group->addChild(c);

@@ -29,7 +29,8 @@ struct Rgb {
 class Picture {
  public:
   Picture(Renderer& r, const Stage& st, double scale = 1.0)
-      : w_(int(st.stageWidth() * scale)), h_(int(st.stageHeight() * scale)),
+      : w_(int(st.stageWidth() * scale)),
+        h_(int(st.stageHeight() * scale)),
         surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w_, h_), cairo_surface_destroy) {
     cairo_t* cr = cairo_create(surface_.get());
     r.draw(cr, st, scale);
@@ -132,7 +133,7 @@ TEST(RenderTree, OrderVisibilityAndTransforms) {
     int x, y;
     Rgb want;
   } probes[] = {
-      {20, 20, {255, 0, 0}},    {90, 90, {0, 0, 255}},    {210, 10, {255, 255, 255}},
+      {20, 20, {255, 0, 0}},       {90, 90, {0, 0, 255}}, {210, 10, {255, 255, 255}},
       {210, 110, {255, 255, 255}}, {335, 5, {0, 255, 0}}, {345, 5, {255, 255, 255}},
   };
   for (const Probe& pr : probes) {
@@ -180,8 +181,8 @@ TEST(RenderPaint, AlphaMultipliesDownTheTree) {
   stage.top()->addChild(grad);
   Renderer r;
   Picture p(r, stage);
-  EXPECT_NEAR(p.at(25, 25).r, 191, 2);    // 25% black over white
-  EXPECT_NEAR(p.at(50, 125).r, 128, 2);   // a faded gradient too
+  EXPECT_NEAR(p.at(25, 25).r, 191, 2);   // 25% black over white
+  EXPECT_NEAR(p.at(50, 125).r, 128, 2);  // a faded gradient too
 }
 
 TEST(RenderPaint, Gradients) {
@@ -208,9 +209,9 @@ TEST(RenderPaint, Gradients) {
   EXPECT_LT(right.r, 15);
   EXPECT_NEAR(mid.r, 128, 4);
   EXPECT_NEAR(mid.b, 128, 4);
-  EXPECT_GT(p.at(350, 100).r, 240);                 // white centre
-  EXPECT_LT(p.at(350, 195).r, 20);                  // dark rim
-  EXPECT_EQ(p.at(255, 5).r, 255);                   // outside the ellipse: the stage
+  EXPECT_GT(p.at(350, 100).r, 240);  // white centre
+  EXPECT_LT(p.at(350, 195).r, 20);   // dark rim
+  EXPECT_EQ(p.at(255, 5).r, 255);    // outside the ellipse: the stage
 }
 
 TEST(RenderText, TurkishLettersHaveGlyphs) {
@@ -382,7 +383,7 @@ TEST(RenderCache, ForgetsArtAndFieldsThatAreGone) {
   Picture moved(r, stage);
   EXPECT_EQ(moved.at(105, 5).r, 255);
   EXPECT_EQ(moved.at(5, 5).g, 255);  // not red any more
-  keep->rotation = 90;  // now covers x 90..100
+  keep->rotation = 90;               // now covers x 90..100
   Picture turned(r, stage);
   EXPECT_EQ(turned.at(95, 5).r, 255);
   EXPECT_EQ(turned.at(105, 5).g, 255);

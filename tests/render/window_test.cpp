@@ -20,8 +20,8 @@ TEST(Letterbox, FitsAndCentres) {
     double w, h;
     double scale, x, y;
   } cases[] = {
-      {800, 480, 1, 0, 0},    {1000, 480, 1, 100, 0}, {800, 800, 1, 0, 160},
-      {1600, 960, 2, 0, 0},   {400, 480, 0.5, 0, 120}, {2000, 960, 2, 200, 0},
+      {800, 480, 1, 0, 0},  {1000, 480, 1, 100, 0},  {800, 800, 1, 0, 160},
+      {1600, 960, 2, 0, 0}, {400, 480, 0.5, 0, 120}, {2000, 960, 2, 200, 0},
   };
   for (const Case& c : cases) {
     Letterbox b = fit_stage(c.w, c.h);
@@ -112,12 +112,12 @@ void expect_seen(const Seen& s, PointerKind kind, int pointer, double x, double 
 TEST_F(WindowTest, FingersGetSmallPointerNumbers) {
   EXPECT_NEAR(window.letterbox().x, 100, 1e-9);
   window.handle_event(stage, finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
-  window.handle_event(stage, finger(SDL_FINGERDOWN, 91, 0.1f, 0.25f));     // the stage's left edge
+  window.handle_event(stage, finger(SDL_FINGERDOWN, 91, 0.1f, 0.25f));  // the stage's left edge
   window.handle_event(stage, finger(SDL_FINGERUP, 77, 0.5f, 0.5f));
-  window.handle_event(stage, finger(SDL_FINGERDOWN, 12, 0.2f, 0.0f));      // takes number 1 again
-  window.handle_event(stage, finger(SDL_FINGERDOWN, 13, 0.05f, 0.5f));     // in the bar: dropped
-  window.handle_event(stage, finger(SDL_FINGERMOTION, 13, 0.5f, 0.5f));    // and its moves too
-  window.handle_event(stage, finger(SDL_FINGERMOTION, 91, 0.0f, 0.25f));   // into the bar: clamped
+  window.handle_event(stage, finger(SDL_FINGERDOWN, 12, 0.2f, 0.0f));                          // takes number 1 again
+  window.handle_event(stage, finger(SDL_FINGERDOWN, 13, 0.05f, 0.5f));                         // in the bar: dropped
+  window.handle_event(stage, finger(SDL_FINGERMOTION, 13, 0.5f, 0.5f));                        // and its moves too
+  window.handle_event(stage, finger(SDL_FINGERMOTION, 91, 0.0f, 0.25f));                       // into the bar: clamped
   window.handle_event(stage, mouse_button(SDL_MOUSEBUTTONDOWN, 500, 240, SDL_TOUCH_MOUSEID));  // made up
   ASSERT_EQ(seen.size(), 5u);
   expect_seen(seen[0], PointerKind::Down, 1, 400, 240);
@@ -128,8 +128,8 @@ TEST_F(WindowTest, FingersGetSmallPointerNumbers) {
 }
 
 TEST_F(WindowTest, MouseIsPointerOne) {
-  window.handle_event(stage, mouse_button(SDL_MOUSEBUTTONDOWN, 50, 240));   // in the bar
-  window.handle_event(stage, mouse_button(SDL_MOUSEBUTTONUP, 50, 240));     // its release too
+  window.handle_event(stage, mouse_button(SDL_MOUSEBUTTONDOWN, 50, 240));  // in the bar
+  window.handle_event(stage, mouse_button(SDL_MOUSEBUTTONUP, 50, 240));    // its release too
   window.handle_event(stage, mouse_button(SDL_MOUSEBUTTONDOWN, 300, 100));
   window.handle_event(stage, mouse_button(SDL_MOUSEBUTTONUP, 990, 100));
   ASSERT_EQ(seen.size(), 2u);

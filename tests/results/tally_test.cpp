@@ -240,7 +240,7 @@ TEST_F(TallyFixture, LikeSegmentsRingAndHold) {
     t->puanhesapf();
     EXPECT_EQ(likes(t)->currentFrame(), c.start);
     EXPECT_EQ(played("likeses") - before, 1);  // the first like rings at once
-    stage.advanceBy(300 * 25);  // far past the segment's end
+    stage.advanceBy(300 * 25);                 // far past the segment's end
     EXPECT_EQ(likes(t)->currentFrame(), c.hold);
     EXPECT_FALSE(likes(t)->isPlaying());
     EXPECT_EQ(played("likeses") - before, c.likes);

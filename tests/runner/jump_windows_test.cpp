@@ -18,10 +18,10 @@ namespace {
 
 using levels::SceneState;
 
-constexpr double kTick = 25;          // ms: the stone ticks and the frames
-constexpr int kArrives = 40;          // ticks until the stone reaches the fairy
+constexpr double kTick = 25;           // ms: the stone ticks and the frames
+constexpr int kArrives = 40;           // ticks until the stone reaches the fairy
 constexpr int kFirst = 8, kLast = 56;  // the press ticks tried
-constexpr int kDoubleGap = 4;         // ticks between the two presses of a double jump
+constexpr int kDoubleGap = 4;          // ticks between the two presses of a double jump
 
 struct Stone {
   int level;
@@ -31,10 +31,10 @@ struct Stone {
 };
 
 const Stone kStones[] = {
-    {1, "en1", false},       {1, "en3", false},       {1, "en2", true},  {1, "en4", true},
-    {2, "en1", false},       {2, "en2", false},       {2, "en3", true},  {2, "en6", true},
-    {2, "en1", false, 2150},  // the lowest bank: the fairy starts from lower down
-    {2, "en3", true, 1350},   // the highest bank: a single jump lifts her highest over the stone
+    {1, "en1", false},      {1, "en3", false}, {1, "en2", true}, {1, "en4", true},        {2, "en1", false},
+    {2, "en2", false},      {2, "en3", true},  {2, "en6", true}, {2, "en1", false, 2150},  // the lowest bank: the fairy
+                                                                                           // starts from lower down
+    {2, "en3", true, 1350},  // the highest bank: a single jump lifts her highest over the stone
 };
 
 void PrintTo(const Stone& s, std::ostream* os) { *os << "level " << s.level << " " << s.name << " " << s.ground; }

@@ -180,8 +180,8 @@ TEST_F(Level1Test, HitBoxFollowsTheJump) {
     const char* stone;
     int presses;
     bool hit;
-  } cases[] = {{"en1", 0, true}, {"en1", 1, false}, {"en2", 1, true}, {"en2", 2, false}, {"en4", 2, false},
-               {"kargamc", 1, false}, {"kargamc", 0, true}};
+  } cases[] = {{"en1", 0, true},  {"en1", 1, false},     {"en2", 1, true},    {"en2", 2, false},
+               {"en4", 2, false}, {"kargamc", 1, false}, {"kargamc", 0, true}};
   for (const Case& c : cases) {
     root->gotoScene(2);
     root->gotoScene(4);
@@ -270,7 +270,7 @@ TEST_F(Level1Test, ShieldLastsFourHundredTicks) {
     const char* countdown;
     bool aura_warning;
   } steps[] = {{1, "16", false}, {24, "16", false}, {25, "15", false}, {249, "7", false},
-               {250, "6", true},  {375, "1", true},  {399, "1", true}};
+               {250, "6", true}, {375, "1", true},  {399, "1", true}};
   int at_tick = 0;
   for (const Step& s : steps) {
     ticks(s.tick - at_tick);

@@ -68,7 +68,7 @@ struct Level2Test : ::testing::Test, testsupport::GameWorld {
 TEST_F(Level2Test, JumpPressesSetTheSpeedAndTheFairyLandsOnTheBank) {
   walking();
   at("tas")->x = 5000;  // no stone on the way
-  level->ss = 1;         // nor a crow
+  level->ss = 1;        // nor a crow
   ms(500);
   press("geri");  // the bank stands still under the fairy
   ms(100);
@@ -103,10 +103,8 @@ TEST_F(Level2Test, OfferAfterAHitByWhatHitAndTheAdvertsShown) {
     walking();
     root->reklamsay = c.reklamsay;
     root->can = 3;
-    if (std::string(c.what) == "stone")
-      stoneOnFairy("en1");
-    else
-      crowOnFairy("karga1");
+    if (std::string(c.what) == "stone") stoneOnFairy("en1");
+    else crowOnFairy("karga1");
     ms(25);
     EXPECT_EQ(level->state(), S::sceneLifeLost);
     EXPECT_EQ(root->can, 2);
@@ -135,7 +133,7 @@ TEST_F(Level2Test, StoneAndCrowInOneTickCostOneLifeAndTheFallLeadsToTheNotice) {
 TEST_F(Level2Test, BackStopsTheWorldWhileTheStonesComeAtTheStandingStep) {
   walking();
   level->ss = 1;  // no hits: a crow may set off meanwhile
-  ms(2100);  // the rates are taken in the second second
+  ms(2100);       // the rates are taken in the second second
   EXPECT_GT(level->enterhafiza, 57);
   EXPECT_GT(level->enterhafiza2, 69);
   press("geri");

@@ -34,15 +34,19 @@ struct LaunchCase {
 TEST(Launch, OptionsAndTheirFaults) {
   using O = LaunchOptions;
   const LaunchCase cases[] = {
-      {{}, nullptr, [](const O& o) {
-         return !o.headless && o.server_url == kSpec.server_url && !o.device_id &&
-                o.ads == O::Ads::Fill && o.consent == O::Consent::Given && !o.seed &&
-                o.game_option("--level") == "1" && o.game_option("--other").empty() && !o.trace &&
-                !o.assets.empty();
+      {{},
+       nullptr,
+       [](const O& o) {
+         return !o.headless && o.server_url == kSpec.server_url && !o.device_id && o.ads == O::Ads::Fill &&
+                o.consent == O::Consent::Given && !o.seed && o.game_option("--level") == "1" &&
+                o.game_option("--other").empty() && !o.trace && !o.assets.empty();
        }},
-      {{"--headless", "--script", "a.scn", "--trace"}, nullptr,
+      {{"--headless", "--script", "a.scn", "--trace"},
+       nullptr,
        [](const O& o) { return o.headless && o.script == "a.scn" && o.trace; }},
-      {{"--server", "http://127.0.0.1:9/base"}, nullptr, [](const O& o) { return o.server_url == "http://127.0.0.1:9/base/"; }},
+      {{"--server", "http://127.0.0.1:9/base"},
+       nullptr,
+       [](const O& o) { return o.server_url == "http://127.0.0.1:9/base/"; }},
       {{"--server=https://x.example/"}, nullptr, [](const O& o) { return o.server_url == "https://x.example/"; }},
       {{"--device-id", "abc-1"}, nullptr, [](const O& o) { return o.device_id == "abc-1"; }},
       {{"--device-id="}, nullptr, [](const O& o) { return o.device_id == ""; }},
@@ -166,7 +170,8 @@ TEST(Launch, BrokenSymbolFileStopsTheGameAtStart) {
   std::filesystem::remove_all(dir);
   EXPECT_EQ(status, 1);
   EXPECT_FALSE(built);
-  EXPECT_EQ(err, (dir / "symbols" / "a.xml").string() + ":2: symbol box: a cycle of classes box > lid > box; entry skipped\n");
+  EXPECT_EQ(err, (dir / "symbols" / "a.xml").string() +
+                     ":2: symbol box: a cycle of classes box > lid > box; entry skipped\n");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class SampleLibrary : public ::testing::Test {
 TEST_F(SampleLibrary, LoadsEverySymbolWithoutFaults) {
   EXPECT_EQ(lib.faults(), 0);
   const std::pair<const char*, Symbol::Kind> kinds[] = {
-      {"star_12", Symbol::Kind::Clip},      {"walker_98", Symbol::Kind::Clip},  {"okbtn_7", Symbol::Kind::Button},
+      {"star_12", Symbol::Kind::Clip},      {"walker_98", Symbol::Kind::Clip}, {"okbtn_7", Symbol::Kind::Button},
       {"score_txt_3", Symbol::Kind::Text},  {"cover_5", Symbol::Kind::Sprite}, {"panel_50", Symbol::Kind::Sprite},
       {"sample_root", Symbol::Kind::Sprite}};
   for (auto& [cls, kind] : kinds) {
@@ -195,26 +195,37 @@ struct FaultCase {
   const char* name;
   const char* entry;  // one <symbol>, on line 3 of the text
   const char* says;
-  int line;           // where the fault is reported
+  int line;  // where the fault is reported
 };
 
 const FaultCase kFaults[] = {
-    {"bad colour", "<symbol class=\"bad\">\n<rect x=\"0\" y=\"0\" w=\"5\" h=\"5\" fill=\"#12345\"/></symbol>", "#rrggbb", 4},
+    {"bad colour", "<symbol class=\"bad\">\n<rect x=\"0\" y=\"0\" w=\"5\" h=\"5\" fill=\"#12345\"/></symbol>",
+     "#rrggbb", 4},
     {"unknown attribute", "<symbol class=\"bad\" frame=\"3\"/>", "no attribute 'frame'", 3},
     {"unknown kind", "<symbol class=\"bad\" kind=\"movie\"/>", "kind=\"movie\"", 3},
     {"no class", "<symbol kind=\"clip\"/>", "needs class", 3},
     {"path command", "<symbol class=\"bad\">\n\n<path d=\"M 0 0 H 5\" fill=\"#000000\"/></symbol>", "'H'", 5},
     {"path numbers", "<symbol class=\"bad\"><path d=\"M 0 0 L 5\" fill=\"#000000\"/></symbol>", "number is missing", 3},
     {"frame out of range", "<symbol class=\"bad\" frames=\"2\">\n<frame n=\"3\"/></symbol>", "outside 1 … 2", 4},
-    {"keys not rising", "<symbol class=\"bad\" frames=\"9\"><child class=\"a\">\n<key frame=\"5\"/>\n<key frame=\"5\"/></child></symbol>", "must rise", 5},
-    {"key outside span", "<symbol class=\"bad\" frames=\"9\"><child class=\"a\" to=\"4\">\n<key frame=\"6\"/></child></symbol>", "outside the child", 4},
+    {"keys not rising",
+     "<symbol class=\"bad\" frames=\"9\"><child class=\"a\">\n<key frame=\"5\"/>\n<key frame=\"5\"/></child></symbol>",
+     "must rise", 5},
+    {"key outside span",
+     "<symbol class=\"bad\" frames=\"9\"><child class=\"a\" to=\"4\">\n<key frame=\"6\"/></child></symbol>",
+     "outside the child", 4},
     {"sprite with frames", "<symbol class=\"bad\" kind=\"sprite\" frames=\"3\"/>", "only a clip", 3},
     {"stop out of range", "<symbol class=\"bad\" frames=\"3\" stops=\"1 4\"/>", "'4'", 3},
-    {"not a number", "<symbol class=\"bad\">\n<rect x=\"a\" y=\"0\" w=\"5\" h=\"5\" fill=\"#000000\"/></symbol>", "not a number", 4},
-    {"no paint", "<symbol class=\"bad\"><rect x=\"0\" y=\"0\" w=\"5\" h=\"5\"/></symbol>", "neither fill nor stroke", 3},
-    {"one gradient stop", "<symbol class=\"bad\"><rect x=\"0\" y=\"0\" w=\"5\" h=\"5\">\n<linear x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"><stop offset=\"0\" color=\"#000000\"/></linear></rect></symbol>", "two <stop>", 4},
+    {"not a number", "<symbol class=\"bad\">\n<rect x=\"a\" y=\"0\" w=\"5\" h=\"5\" fill=\"#000000\"/></symbol>",
+     "not a number", 4},
+    {"no paint", "<symbol class=\"bad\"><rect x=\"0\" y=\"0\" w=\"5\" h=\"5\"/></symbol>", "neither fill nor stroke",
+     3},
+    {"one gradient stop",
+     "<symbol class=\"bad\"><rect x=\"0\" y=\"0\" w=\"5\" h=\"5\">\n<linear x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"><stop "
+     "offset=\"0\" color=\"#000000\"/></linear></rect></symbol>",
+     "two <stop>", 4},
     {"hitbox without size", "<symbol class=\"bad\"><hitbox name=\"k\" w=\"4\"/></symbol>", "needs h", 3},
-    {"caption on a sprite", "<symbol class=\"bad\" kind=\"sprite\">\n<caption>x</caption></symbol>", "only a button", 4},
+    {"caption on a sprite", "<symbol class=\"bad\" kind=\"sprite\">\n<caption>x</caption></symbol>", "only a button",
+     4},
     {"stray element", "<symbol class=\"bad\">\n<circle/></symbol>", "cannot hold <circle>", 4},
     {"not a symbol", "<sprite class=\"bad\"/>", "holds only <symbol>", 3},
     {"defined twice", "<symbol class=\"good\" kind=\"sprite\"/>", "already defined at mem.xml:2", 3},
@@ -244,7 +255,8 @@ TEST(LibraryFaults, BrokenFileIsReportedAndTheFolderStillLoads) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "a_good.xml") << "<symbols><symbol class=\"one\" kind=\"sprite\"/></symbols>";
   std::ofstream(dir / "b_broken.xml") << "<symbols>\n<symbol class=\"two\">\n<rect x=\"0\"\n</symbols>";
-  std::ofstream(dir / "c_good.xml") << "<symbols><symbol class=\"three\"><child class=\"missing_9\"/></symbol></symbols>";
+  std::ofstream(dir / "c_good.xml")
+      << "<symbols><symbol class=\"three\"><child class=\"missing_9\"/></symbol></symbols>";
   std::ofstream(dir / "notes.txt") << "not a symbol file";
   Library lib;
   testing::internal::CaptureStderr();
@@ -318,7 +330,7 @@ TEST(LibraryFaults, CycleOfClassesIsRefusedWithItsChain) {
   struct Case {
     const char* name;
     const char* symbols;
-    const char* chain;   // as the message gives it
+    const char* chain;  // as the message gives it
     const char* refused;
     int line;
     int loaded;
@@ -362,11 +374,11 @@ TEST(LibraryFaults, CycleAcrossFilesIsRefusedInTheLaterFile) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(lib.load_text("<symbols><symbol class=\"a\"><child class=\"b\"/></symbol></symbols>", "one.xml"), 1);
   EXPECT_EQ(lib.load_text("<symbols>\n\n<symbol class=\"b\"><child class=\"a\"/></symbol></symbols>", "two.xml"), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "two.xml:3: symbol b: a cycle of classes b > a > b; entry skipped\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "two.xml:3: symbol b: a cycle of classes b > a > b; entry skipped\n");
   EXPECT_TRUE(lib.has("a"));
   EXPECT_FALSE(lib.has("b"));
 }
-
 
 // No cycle, but four of four of four … ten deep: a million objects (the
 // largest drawn symbol makes about two hundred). One

@@ -58,9 +58,8 @@ platform::GameRoot build(platform::Stage&, platform::Library& lib, const platfor
     raw->puan += 100;
     show_score();
   });
-  panel->find("ghost")->on(platform::PointerKind::Down, [raw = st.get()](const platform::PointerEvent&) {
-    raw->durum = "ghost";
-  });
+  panel->find("ghost")->on(platform::PointerKind::Down,
+                           [raw = st.get()](const platform::PointerEvent&) { raw->durum = "ghost"; });
   if (walker) {
     walker->on(platform::PointerKind::Down, [walker](const platform::PointerEvent&) { walker->gotoAndPlay(2); });
   }

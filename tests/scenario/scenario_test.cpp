@@ -72,10 +72,17 @@ struct Game {
     advert->addChild(close);
     stage.top()->addChild(advert);
 
-    for (auto& [name, ptr] : std::initializer_list<std::pair<const char*, double*>>{
-             {"ok", &ok}, {"under", &under}, {"cover", &cover}, {"ghost", &ghost}, {"panel", &panel},
-             {"last_pointer", &last_pointer}, {"keys", &keys}, {"ticks", &ticks}, {"adclosed", &adclosed},
-             {"puan", &puan}, {"half", &half}})
+    for (auto& [name, ptr] : std::initializer_list<std::pair<const char*, double*>>{{"ok", &ok},
+                                                                                    {"under", &under},
+                                                                                    {"cover", &cover},
+                                                                                    {"ghost", &ghost},
+                                                                                    {"panel", &panel},
+                                                                                    {"last_pointer", &last_pointer},
+                                                                                    {"keys", &keys},
+                                                                                    {"ticks", &ticks},
+                                                                                    {"adclosed", &adclosed},
+                                                                                    {"puan", &puan},
+                                                                                    {"half", &half}})
       fields.bind(name, ptr);
     fields.bind("durum", &durum);
     fields.bind("dosyano", &dosyano);
@@ -104,20 +111,27 @@ struct Case {
 const Case kCases[] = {
     // pointers
     {"tap reaches what is on top", "tap panel.under\nexpect under == 0\nexpect cover == 1", 0, 0, "", nullptr},
-    {"tap on a hidden object reaches what is below", "tap panel.ghost\nexpect ghost == 0\nexpect panel == 1", 0, 0, "", nullptr},
+    {"tap on a hidden object reaches what is below", "tap panel.ghost\nexpect ghost == 0\nexpect panel == 1", 0, 0, "",
+     nullptr},
     {"tap passes one frame", "tap panel.ok\nexpect ok == 1", 0, 0, "", nullptr,
      [](const Game& g) { return g.stage.nowMicros() == 25000; }},
-    {"pointer numbers", "down@2 panel.ok\nexpect last_pointer == 2\nup@2 panel.ok\npress@3 110 75\nexpect last_pointer == 3\nrelease@3 110 75\ntap panel.ok\nexpect last_pointer == 1",
+    {"pointer numbers",
+     "down@2 panel.ok\nexpect last_pointer == 2\nup@2 panel.ok\npress@3 110 75\nexpect last_pointer == 3\nrelease@3 "
+     "110 75\ntap panel.ok\nexpect last_pointer == 1",
      0, 0, "", nullptr},
     {"bad pointer number", "tap@0 panel.ok", 2, 1, nullptr, "pointer number"},
     {"@ on a command without a pointer", "wait@2 5", 2, 1, nullptr, "takes no @pointer"},
     {"stage children after the root", "tap advert.close\nexpect adclosed == 1", 0, 0, "", nullptr},
     {"child numbers", "expect #0.#-1.x == 400\nprint panel.#0.caption.text", 0, 0, "OK\n", nullptr},
-    {"drag moves in steps and releases", "drag panel.cover 300 300\nexpect panel.cover.x == 230\nexpect panel.cover.y == 265\nmove 0 0\nexpect panel.cover.x == 230",
+    {"drag moves in steps and releases",
+     "drag panel.cover 300 300\nexpect panel.cover.x == 230\nexpect panel.cover.y == 265\nmove 0 0\nexpect "
+     "panel.cover.x == 230",
      0, 0, "", nullptr, [](const Game& g) { return g.stage.nowMicros() == 23 * 25000; }},
     {"key", "key enter\nexpect keys == 1", 0, 0, "", nullptr},
     {"unknown key", "key space", 2, 1, nullptr, "not a key"},
-    {"type replaces the text", "type panel.nick_txt  abc def  \nexpect panel.nick_txt.text == \"abc def\"\ntype panel.nick_txt \"  x \"\nexpect panel.nick_txt.text == \"  x \"\ntype panel.nick_txt 123456789\nexpect panel.nick_txt.text == \"12345678\"",
+    {"type replaces the text",
+     "type panel.nick_txt  abc def  \nexpect panel.nick_txt.text == \"abc def\"\ntype panel.nick_txt \"  x \"\nexpect "
+     "panel.nick_txt.text == \"  x \"\ntype panel.nick_txt 123456789\nexpect panel.nick_txt.text == \"12345678\"",
      0, 0, "", nullptr},
     {"type into a dynamic field", "type panel.score 5", 2, 1, nullptr, "not an input field"},
     // the clock
@@ -127,9 +141,11 @@ const Case kCases[] = {
     {"until times out", "wait 10\nuntil ticks == 5 500", 1, 2, "",
      "t.scn:2: until timed out after 500 ms: ticks == 5 (left 0, right 5)",
      [](const Game& g) { return g.stage.nowMicros() == 510000; }},
-    {"until waits for a child to appear", "tap panel.walker\nuntil panel.walker.label.visible == 1 1000\nexpect panel.walker.currentFrame == 5",
-     0, 0, "", nullptr},
-    {"until on a path that never appears", "until panel.nope.x == 1 100", 2, 1, nullptr, "no object at path 'panel.nope'"},
+    {"until waits for a child to appear",
+     "tap panel.walker\nuntil panel.walker.label.visible == 1 1000\nexpect panel.walker.currentFrame == 5", 0, 0, "",
+     nullptr},
+    {"until on a path that never appears", "until panel.nope.x == 1 100", 2, 1, nullptr,
+     "no object at path 'panel.nope'"},
     // exit statuses
     {"first failed expect", "expect puan == 0\nexpect puan == 1\nexpect puan == 2", 1, 2, "",
      "t.scn:2: expect failed: puan == 1 (left 0, right 1)"},
@@ -143,24 +159,32 @@ const Case kCases[] = {
     {"bad until time", "until puan == 1 soon", 2, 1, nullptr, "'soon' is not a number"},
     {"comments, blanks and CRLF", "# a comment\n\n   # another\r\nexpect scene == 3\r\n", 0, 0, "", nullptr},
     // values
-    {"string escapes", "set durum \"a \\\"b\\\" \\\\ c\\nd\"\nprint durum\nexpect durum == \"a \\\"b\\\" \\\\ c\\nd\"", 0, 0,
-     "a \"b\" \\ c\nd\n", nullptr},
-    {"undefined prints and equals its name", "print dosyano\nexpect dosyano == \"undefined\"", 0, 0, "undefined\n", nullptr},
+    {"string escapes", "set durum \"a \\\"b\\\" \\\\ c\\nd\"\nprint durum\nexpect durum == \"a \\\"b\\\" \\\\ c\\nd\"",
+     0, 0, "a \"b\" \\ c\nd\n", nullptr},
+    {"undefined prints and equals its name", "print dosyano\nexpect dosyano == \"undefined\"", 0, 0, "undefined\n",
+     nullptr},
     {"undefined is not unequal to a number", "expect dosyano != 0", 1, 1, nullptr, "(left undefined, right 0)"},
     {"undefined is not below a number", "expect dosyano < 1", 1, 1, nullptr, nullptr},
-    {"text against number goes by value", "expect \"10\" > 9\nexpect panel.score.text == 0\nexpect \"10\" < \"9\"", 0, 0, "", nullptr},
-    {"numbers print as the game writes them", "print half\nprint panel.ok.x\nprint scene\nprint panel.ghost.visible\nprint \"as it stands\"",
-     0, 0, "2.5\n50\n3\n0\nas it stands\n", nullptr},
-    {"properties", "expect panel.walker.totalFrames == 20\nexpect panel.numChildren == 9\nexpect panel.walker.playing == 0\n"
-                   "expect panel.ok.width == 122\nexpect panel.ok.height == 52\nexpect panel.onStage == 1\nexpect panel.gone.onStage == 0\n"
-                   "expect panel.ok.currentFrame == 1",
+    {"text against number goes by value", "expect \"10\" > 9\nexpect panel.score.text == 0\nexpect \"10\" < \"9\"", 0,
+     0, "", nullptr},
+    {"numbers print as the game writes them",
+     "print half\nprint panel.ok.x\nprint scene\nprint panel.ghost.visible\nprint \"as it stands\"", 0, 0,
+     "2.5\n50\n3\n0\nas it stands\n", nullptr},
+    {"properties",
+     "expect panel.walker.totalFrames == 20\nexpect panel.numChildren == 9\nexpect panel.walker.playing == 0\n"
+     "expect panel.ok.width == 122\nexpect panel.ok.height == 52\nexpect panel.onStage == 1\nexpect panel.gone.onStage "
+     "== 0\n"
+     "expect panel.ok.currentFrame == 1",
      0, 0, "", nullptr},
-    {"set", "set dosyano 4\nexpect dosyano == 4\nset durum \"x\"\nexpect durum == \"x\"\nset puan -1.5\nexpect puan < -1", 0, 0, "", nullptr},
+    {"set",
+     "set dosyano 4\nexpect dosyano == 4\nset durum \"x\"\nexpect durum == \"x\"\nset puan -1.5\nexpect puan < -1", 0,
+     0, "", nullptr},
     {"set a text into a number", "set puan \"x\"", 2, 1, nullptr, "cannot hold \"x\""},
     {"set an unknown field", "set nope 1", 2, 1, nullptr, "not a root field"},
     // repeat blocks
-    {"repeat runs its block N times, nested", "repeat 3\n  tap panel.ok\n  repeat 2\n    print ok\n  end\nend\nexpect ok == 3",
-     0, 0, "1\n1\n2\n2\n3\n3\n", nullptr},
+    {"repeat runs its block N times, nested",
+     "repeat 3\n  tap panel.ok\n  repeat 2\n    print ok\n  end\nend\nexpect ok == 3", 0, 0, "1\n1\n2\n2\n3\n3\n",
+     nullptr},
     {"repeat 0 skips its block", "repeat 0\ntap panel.ok\nend\nexpect ok == 0", 0, 0, "", nullptr},
     {"a failure inside a block names its own line", "repeat 5\ntap panel.ok\nexpect ok < 3\nend", 1, 3, "",
      "t.scn:3: expect failed: ok < 3 (left 3, right 3)"},

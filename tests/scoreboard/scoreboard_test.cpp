@@ -29,8 +29,21 @@ using namespace platform;
 namespace {
 
 // Ten entries, best first; the first nicknames in windows-1254 bytes.
-const char* const kNicks1254[] = {"\xC7" "a\xF0r\xFD", "\xDE" "eyma", "G\xFCl\xFE" "en", "\xDDpek", "\xD6yk\xFC",
-                                  "ali", "veli", "ay\xFE" "e", "mehmet", "zeynep"};
+const char* const kNicks1254[] = {
+    "\xC7"
+    "a\xF0r\xFD",
+    "\xDE"
+    "eyma",
+    "G\xFCl\xFE"
+    "en",
+    "\xDDpek",
+    "\xD6yk\xFC",
+    "ali",
+    "veli",
+    "ay\xFE"
+    "e",
+    "mehmet",
+    "zeynep"};
 const char* const kNicks[] = {"Çağrı", "Şeyma", "Gülşen", "İpek", "Öykü", "ali", "veli", "ayşe", "mehmet", "zeynep"};
 
 std::string document(int entries) {
@@ -53,9 +66,8 @@ struct BoardServer {
 
   BoardServer() {
     auto& h = server.http;
-    h.Post("/lumounic.asp", [](const httplib::Request&, httplib::Response& r) {
-      r.set_content("unicgelen=0", "text/plain");
-    });
+    h.Post("/lumounic.asp",
+           [](const httplib::Request&, httplib::Response& r) { r.set_content("unicgelen=0", "text/plain"); });
     h.Get("/lumobord.asp", [this](const httplib::Request&, httplib::Response& r) {
       ++counts;
       std::lock_guard<std::mutex> lock(mu);
@@ -69,8 +81,10 @@ struct BoardServer {
     });
     h.Get("/lumopuan.asp", [this](const httplib::Request&, httplib::Response& r) {
       ++pages;
-      r.set_content("<html><body><h1>T\xDCM L\xDDSTE</h1><p>1 \xC7" "a\xF0r\xFD 1000</p></body></html>",
-                    "text/html; charset=windows-1254");
+      r.set_content(
+          "<html><body><h1>T\xDCM L\xDDSTE</h1><p>1 \xC7"
+          "a\xF0r\xFD 1000</p></body></html>",
+          "text/html; charset=windows-1254");
     });
     h.Get("/", [](const httplib::Request&, httplib::Response& r) { r.set_content("fairy-server", "text/plain"); });
     server.start();
@@ -207,12 +221,12 @@ TEST(ScoreLists, RowsFollowTheCountWithinTheDocumentAndTheBoard) {
     int entries;
     size_t rows;
   } cases[] = {
-      {"sonuc=1&sayi=0", 10, 0},              // frame 2, the document fetched, no row
-      {"sonuc=1&sayi=25", 3, 3},              // only the entries there are
+      {"sonuc=1&sayi=0", 10, 0},               // frame 2, the document fetched, no row
+      {"sonuc=1&sayi=25", 3, 3},               // only the entries there are
       {"sonuc=1&sayi=1000000000000", 40, 10},  // a huge count: the board's room
       {"sonuc=1&sayi=1e308", 40, 10},
-      {"sonuc=1&sayi=abc", 10, 0},            // not a number
-      {"sonuc=1", 10, 0},                     // no count at all
+      {"sonuc=1&sayi=abc", 10, 0},  // not a number
+      {"sonuc=1", 10, 0},           // no count at all
   };
   Game g;
   for (const auto& c : cases) {

@@ -74,9 +74,11 @@ TEST_F(Ads, FullScreenEventsInOrderForEachMode) {
     FullScreenKind kind;
     V events;
   } cases[] = {
-      {AdFill::fill, FullScreenKind::interstitial,
+      {AdFill::fill,
+       FullScreenKind::interstitial,
        {"loaded", "draw interstitial", "shown", "draw close", "hide advert", "dismissed"}},
-      {AdFill::fill, FullScreenKind::rewarded,
+      {AdFill::fill,
+       FullScreenKind::rewarded,
        {"loaded", "draw rewarded", "shown", "draw close", "hide advert", "reward Reward 2", "dismissed"}},
       {AdFill::nofill, FullScreenKind::interstitial, {"error 3"}},
       {AdFill::nofill, FullScreenKind::rewarded, {"error 3"}},
@@ -172,8 +174,7 @@ TEST_F(Ads, InitialisedEventAndBannerStrip) {
     banner->hide();
     if (fill == AdFill::fill)
       EXPECT_EQ(log, (std::vector<std::string>{"initialised", "draw banner 10,10 800x50", "hide banner"}));
-    else
-      EXPECT_EQ(log, (std::vector<std::string>{"initialised", "banner error"}));
+    else EXPECT_EQ(log, (std::vector<std::string>{"initialised", "banner error"}));
   }
 }
 
@@ -190,7 +191,8 @@ TEST_F(Ads, ConsentFollowsItsMode) {
     info.on_update_success = [&] {
       log.push_back("updated");
       if (info.is_form_available())
-        info.load_form([&](platform::ConsentForm& f) { form = &f; }, [&](const platform::AdError&) { log.push_back("load failed"); });
+        info.load_form([&](platform::ConsentForm& f) { form = &f; },
+                       [&](const platform::AdError&) { log.push_back("load failed"); });
     };
     info.request_update();
     inbox.drain();

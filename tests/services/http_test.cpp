@@ -16,7 +16,7 @@ struct HttpExchange : ::testing::Test {
   Inbox inbox;
   test::LocalServer server;
   std::mutex mu;
-  std::string last_body;   // what the server received, raw
+  std::string last_body;  // what the server received, raw
   std::string last_query;
   test::Gate slow_gate;
 
@@ -58,8 +58,7 @@ struct HttpExchange : ::testing::Test {
     return s;
   }
 
-  HttpResult wait_for(const std::function<void(HttpClient&, platform::HttpDone)>& send,
-                      platform::HttpSettings s) {
+  HttpResult wait_for(const std::function<void(HttpClient&, platform::HttpDone)>& send, platform::HttpSettings s) {
     HttpClient client(inbox, std::move(s));
     std::optional<HttpResult> got;
     send(client, [&](const HttpResult& r) { got = r; });
@@ -105,10 +104,8 @@ TEST_F(HttpExchange, GetsAnswersAndFailures) {
   for (const auto& c : cases) {
     HttpResult r = wait_for(
         [&](HttpClient& cl, platform::HttpDone d) {
-          if (c.form)
-            cl.get_form(c.path, d);
-          else
-            cl.get_text(c.path, d);
+          if (c.form) cl.get_form(c.path, d);
+          else cl.get_text(c.path, d);
         },
         settings());
     EXPECT_EQ(r.ok, c.ok) << c.path;
@@ -131,8 +128,11 @@ TEST_F(HttpExchange, NoConnectionIsAFailure) {
   std::string gone_base = gone.base();
   gone.stop();
   for (const std::string& base : {closing.base(), gone_base}) {
-    HttpResult r = wait_for([](HttpClient& c, platform::HttpDone d) { c.post_form("lumounic.asp", {{"unicid", ""}}, d); },
-                            settings(base));
+    HttpResult r = wait_for(
+        [](HttpClient& c, platform::HttpDone d) {
+          c.post_form("lumounic.asp", {{"unicid", ""}}, d);
+        },
+        settings(base));
     EXPECT_FALSE(r.ok) << base;
     EXPECT_EQ(r.status, 0) << base;
     EXPECT_FALSE(r.error.empty()) << base;
@@ -199,8 +199,11 @@ TEST_F(HttpExchange, ShutdownCancelsInFlightAndNothingRunsAfter) {
 TEST_F(HttpExchange, PlainHttpOnlyToLoopback) {
   for (const char* base : {"http://example.com/", "http://127.0.0.1.example.com/", "http://10.0.0.1/",
                            "ftp://127.0.0.1/", "file:///etc/"}) {
-    HttpResult r = wait_for([](HttpClient& c, platform::HttpDone d) { c.post_form("lumounic.asp", {{"unicid", ""}}, d); },
-                            settings(base));
+    HttpResult r = wait_for(
+        [](HttpClient& c, platform::HttpDone d) {
+          c.post_form("lumounic.asp", {{"unicid", ""}}, d);
+        },
+        settings(base));
     EXPECT_FALSE(r.ok) << base;
     EXPECT_EQ(r.status, 0) << base;
     EXPECT_NE(r.error.find("refused"), std::string::npos) << base << ": " << r.error;
@@ -212,10 +215,17 @@ TEST(Loopback, Addresses) {
     const char* url;
     bool loopback;
   } cases[] = {
-      {"http://127.0.0.1:8642/", true}, {"http://127.200.3.4/", true}, {"http://localhost/", true},
-      {"http://LOCALHOST:80/x", true},  {"http://[::1]:8080/", true},  {"http://128.0.0.1/", false},
-      {"http://127.0.0.1.nip.io/", false}, {"http://localhost.example.com/", false},
-      {"http://[::2]/", false}, {"http://user@example.com/?h=127.0.0.1", false}, {"not a url", false},
+      {"http://127.0.0.1:8642/", true},
+      {"http://127.200.3.4/", true},
+      {"http://localhost/", true},
+      {"http://LOCALHOST:80/x", true},
+      {"http://[::1]:8080/", true},
+      {"http://128.0.0.1/", false},
+      {"http://127.0.0.1.nip.io/", false},
+      {"http://localhost.example.com/", false},
+      {"http://[::2]/", false},
+      {"http://user@example.com/?h=127.0.0.1", false},
+      {"not a url", false},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::is_loopback_url(c.url), c.loopback) << c.url;
 }
@@ -240,8 +250,11 @@ TEST_F(HttpExchange, TraceShowsPathsNotPasswords) {
   auto s = settings();
   s.trace = [&](std::string line) { lines.push_back(std::move(line)); };
   s.secret_fields = {"sifre"};
-  wait_for([](HttpClient& c, platform::HttpDone d) { c.post_form("lumogiris.asp", {{"kuladi", "ali"}, {"sifre", "gizli"}}, d); },
-           s);
+  wait_for(
+      [](HttpClient& c, platform::HttpDone d) {
+        c.post_form("lumogiris.asp", {{"kuladi", "ali"}, {"sifre", "gizli"}}, d);
+      },
+      s);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("lumogiris.asp"), std::string::npos);
   EXPECT_NE(lines[1].find("sonuc=1"), std::string::npos);

@@ -28,8 +28,8 @@ TEST(Browser, AddressIsOneArgumentWithoutAShell) {
   std::string script = std::string(dir) + "/open", out = std::string(dir) + "/args";
   {
     std::ofstream f(script);
-    f << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << out << ".tmp'; done\nmv '" << out
-      << ".tmp' '" << out << "'\n";
+    f << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << out << ".tmp'; done\nmv '" << out << ".tmp' '"
+      << out << "'\n";
   }
   chmod(script.c_str(), 0755);
   const char* url = "https://example.com/privacy_policy_lumo.html?a=1&b=$(id)';c|d";

@@ -18,8 +18,10 @@ struct Letter {
 
 // Every Turkish letter both ways, and the plain ones around them.
 const Letter kLetters[] = {
-    {"İ", "\xDD"}, {"ı", "\xFD"}, {"Ş", "\xDE"}, {"ş", "\xFE"}, {"Ğ", "\xD0"}, {"ğ", "\xF0"},
-    {"Ü", "\xDC"}, {"ü", "\xFC"}, {"Ö", "\xD6"}, {"ö", "\xF6"}, {"Ç", "\xC7"}, {"ç", "\xE7"},
+    {"İ", "\xDD"}, {"ı", "\xFD"},      {"Ş", "\xDE"},
+    {"ş", "\xFE"}, {"Ğ", "\xD0"},      {"ğ", "\xF0"},
+    {"Ü", "\xDC"}, {"ü", "\xFC"},      {"Ö", "\xD6"},
+    {"ö", "\xF6"}, {"Ç", "\xC7"},      {"ç", "\xE7"},
     {"€", "\x80"}, {"a Z 0", "a Z 0"}, {"İNTERNETE BAĞLANILDI...", "\xDDNTERNETE BA\xD0LANILDI..."},
 };
 
@@ -35,19 +37,22 @@ TEST(CodePage, WhatTheCodePageLacksIsMarked) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"ə", "?"},                // Azerbaijani schwa: no windows-1254 byte
-      {"a日b", "a?b"},           // one mark per character, not per byte
+      {"ə", "?"},                     // Azerbaijani schwa: no windows-1254 byte
+      {"a日b", "a?b"},                // one mark per character, not per byte
       {"x\xF0\x9F\x98\x80y", "x?y"},  // a four-byte character
-      {"\xC3", "?"},             // cut off at the end
-      {"\xC3(", "?("},           // lead byte without its continuation
-      {"\x80z", "?z"},           // stray continuation byte
+      {"\xC3", "?"},                  // cut off at the end
+      {"\xC3(", "?("},                // lead byte without its continuation
+      {"\x80z", "?z"},                // stray continuation byte
   };
   for (const auto& c : cases) EXPECT_EQ(to_cp1254(c.in), c.out) << c.in;
 }
 
 TEST(CodePage, UndefinedBytesBecomeReplacementCharacter) {
   for (const char* b : {"\x81", "\x8D", "\x8E", "\x8F", "\x90", "\x9D", "\x9E"})
-    EXPECT_EQ(from_cp1254(std::string("a") + b + "b"), "a\xEF\xBF\xBD" "b") << int(static_cast<unsigned char>(b[0]));
+    EXPECT_EQ(from_cp1254(std::string("a") + b + "b"),
+              "a\xEF\xBF\xBD"
+              "b")
+        << int(static_cast<unsigned char>(b[0]));
 }
 
 TEST(Form, EncodesInOrderGiven) {

@@ -74,9 +74,8 @@ struct WebViewOnStage : ::testing::Test {
   std::unique_ptr<platform::HttpClient> http;
 
   void serve(std::string page) {
-    server.http.Get("/lumopuan.asp", [page](const httplib::Request&, httplib::Response& res) {
-      res.set_content(page, "text/html");
-    });
+    server.http.Get("/lumopuan.asp",
+                    [page](const httplib::Request&, httplib::Response& res) { res.set_content(page, "text/html"); });
     ASSERT_TRUE(server.start());
     platform::HttpSettings hs;
     hs.base_url = server.base();

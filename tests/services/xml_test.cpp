@@ -7,10 +7,10 @@ namespace {
 
 TEST(Xml, ElementsByNameInDocumentOrder) {
   platform::XmlDocument doc;
-  ASSERT_TRUE(doc.parse(
-      "<?xml version=\"1.0\" encoding=\"windows-1254\"?>\n"
-      "<liste><skorb><kulad>Işıl</kulad><tarih>1.2.2024</tarih><skor>120</skor></skorb>"
-      "<not/><skorb><kulad><![CDATA[Ömer & Can]]></kulad><skor/></skorb></liste>"));
+  ASSERT_TRUE(
+      doc.parse("<?xml version=\"1.0\" encoding=\"windows-1254\"?>\n"
+                "<liste><skorb><kulad>Işıl</kulad><tarih>1.2.2024</tarih><skor>120</skor></skorb>"
+                "<not/><skorb><kulad><![CDATA[Ömer & Can]]></kulad><skor/></skorb></liste>"));
   platform::XmlNode root = doc.root();
   EXPECT_EQ(root.name(), "liste");
   EXPECT_EQ(root.children().size(), 3u);

@@ -13,7 +13,6 @@
 namespace {
 
 struct AdvertArt : testsupport::WholeGame {
-
   std::string text(const std::string& path) {
     auto f = std::dynamic_pointer_cast<platform::TextField>(stage.top()->find(path));
     return f && f->onStage() ? f->text() : "<no " + path + ">";
@@ -38,8 +37,10 @@ TEST_F(AdvertArt, EveryPieceSpeaksTheGamesLanguage) {
     const char* reward;
     const char* close;
   } cases[] = {
-      {"trk", "_tr", "GİZLİLİĞİN", "TAMAM", "REKLAM · Perinin Yolculuğu", "REKLAM", "Sonuna kadar izle,\nekstra can kazan!", "KAPAT"},
-      {"eng", "_en", "YOUR PRIVACY", "OK", "ADVERT · The Fairy's Journey", "ADVERT", "Watch to the end\nand win extra lives!", "CLOSE"},
+      {"trk", "_tr", "GİZLİLİĞİN", "TAMAM", "REKLAM · Perinin Yolculuğu", "REKLAM",
+       "Sonuna kadar izle,\nekstra can kazan!", "KAPAT"},
+      {"eng", "_en", "YOUR PRIVACY", "OK", "ADVERT · The Fairy's Journey", "ADVERT",
+       "Watch to the end\nand win extra lives!", "CLOSE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dil);

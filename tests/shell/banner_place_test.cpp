@@ -28,7 +28,8 @@ bool pressable(const DisplayObject& o) {
 }
 
 // Every shown button or input field below `o`, by path.
-void collect(const DisplayObject& o, const std::string& path, std::vector<std::pair<std::string, const DisplayObject*>>& out) {
+void collect(const DisplayObject& o, const std::string& path,
+             std::vector<std::pair<std::string, const DisplayObject*>>& out) {
   for (const auto& c : o.children()) {
     if (!c->visible) continue;
     std::string p = path.empty() ? c->name : path + "." + c->name;

@@ -74,7 +74,8 @@ struct BootFixture : ::testing::Test {
         <object name="acilis" class="acilis_1" scenes="1"/>
         <object name="anaekran" class="plain" scenes="2"/>
         <object name="mesajanamc2" class="mesajanamc_39" scenes="1-19" visible="0"/>
-      </scenes>)", "boot scenes"));
+      </scenes>)",
+                               "boot scenes"));
     root = std::make_shared<shell::Anasahne>(s, table);
     stage.top()->addChild(root);
     root->gotoScene(1);

@@ -28,8 +28,8 @@ pid_t start_game(const fs::path& script, int* out_fd) {
     dup2(pipe_fds[1], 1);
     close(pipe_fds[0]);
     // Nothing listens on the discard port: requests fail at once.
-    execl(FAIRY_GAME_BIN, FAIRY_GAME_BIN, "--headless", "--script", script.c_str(), "--server",
-          "http://127.0.0.1:9/", static_cast<char*>(nullptr));
+    execl(FAIRY_GAME_BIN, FAIRY_GAME_BIN, "--headless", "--script", script.c_str(), "--server", "http://127.0.0.1:9/",
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   close(pipe_fds[1]);

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "platform/app.h"
 #include "platform/launch.h"
 #include "platform/library.h"
 #include "platform/stage.h"
 #include "shell/anasahne.h"
-#include "game/game.h"
 
 namespace testsupport {
 

@@ -57,9 +57,8 @@ struct GameWorld {
     ads->set_drawing(drawing.get());
     if (!sounds) sounds = std::make_unique<platform::SoundLibrary>("/nonexistent", platform::AudioOutput::headless);
     shell::SceneTable table;
-    ASSERT_TRUE(table.loadText("<scenes><object name=\"anaekran\" class=\"plain\" scenes=\"2\"/>" + objects +
-                                   "</scenes>",
-                               "test scenes"));
+    ASSERT_TRUE(table.loadText(
+        "<scenes><object name=\"anaekran\" class=\"plain\" scenes=\"2\"/>" + objects + "</scenes>", "test scenes"));
     s.stage = &stage;
     s.library = &library;
     s.ads = ads.get();

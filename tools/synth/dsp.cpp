@@ -34,24 +34,16 @@ float Osc::next(double hz) {
   const double p = phase_;
   double v = 0.0;
   switch (shape_) {
-    case Shape::sine:
-      v = std::sin(2.0 * kPi * p);
-      break;
+    case Shape::sine: v = std::sin(2.0 * kPi * p); break;
     case Shape::square: {
       v = p < 0.5 ? 1.0 : -1.0;
       v += poly_blep(p, dt);
       v -= poly_blep(std::fmod(p + 0.5, 1.0), dt);
       break;
     }
-    case Shape::triangle:
-      v = p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
-      break;
-    case Shape::saw:
-      v = 2.0 * p - 1.0 - poly_blep(p, dt);
-      break;
-    case Shape::noise:
-      v = noise_.next();
-      break;
+    case Shape::triangle: v = p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p; break;
+    case Shape::saw: v = 2.0 * p - 1.0 - poly_blep(p, dt); break;
+    case Shape::noise: v = noise_.next(); break;
   }
   phase_ += dt;
   if (phase_ >= 1.0) phase_ -= 1.0;

@@ -27,8 +27,7 @@ class Noise {
 // (polyBLEP) so high notes stay soft instead of buzzing.
 class Osc {
  public:
-  explicit Osc(Shape shape, std::uint32_t seed = 1, double phase = 0.0)
-      : shape_(shape), phase_(phase), noise_(seed) {}
+  explicit Osc(Shape shape, std::uint32_t seed = 1, double phase = 0.0) : shape_(shape), phase_(phase), noise_(seed) {}
   float next(double hz);
 
  private:

@@ -57,7 +57,8 @@ Wave dusmeses() {
     const float hit = lp.next(noise.next(), 600.0) * static_cast<float>(std::exp(-t / 0.04));
     return thud + 1.5f * hit;
   });
-  const Instrument oh{.partials = {{1.0, 1.0f, 0.0, Shape::triangle}}, .env = {0.01, 0.2, 0.4, 0.08}, .lowpass_hz = 1200.0};
+  const Instrument oh{
+      .partials = {{1.0, 1.0f, 0.0, Shape::triangle}}, .env = {0.01, 0.2, 0.4, 0.08}, .lowpass_hz = 1200.0};
   play_note(w, oh, 0.10, 0.12, midi_hz(67), 0.35f);  // G4
   play_note(w, oh, 0.26, 0.20, midi_hz(62), 0.35f);  // D4
   return finish(std::move(w), 0.7f);
@@ -67,11 +68,12 @@ Wave dusmeses() {
 Wave ziplamases() {
   Osc tri(Shape::triangle), sine(Shape::sine);
   const Adsr env{0.005, 0.12, 0.0, 0.08};
-  return finish(render(0.3, [&](double t) {
-                  const double wobble = 1.0 + 0.04 * std::sin(2.0 * kPi * 18.0 * t) * std::min(1.0, t / 0.1);
-                  const double f = sweep(220.0, 660.0, t, 0.18) * wobble;
-                  return env.at(t, 0.2) * (0.7f * tri.next(f) + 0.5f * sine.next(f * 2.0));
-                }),
+  return finish(render(0.3,
+                       [&](double t) {
+                         const double wobble = 1.0 + 0.04 * std::sin(2.0 * kPi * 18.0 * t) * std::min(1.0, t / 0.1);
+                         const double f = sweep(220.0, 660.0, t, 0.18) * wobble;
+                         return env.at(t, 0.2) * (0.7f * tri.next(f) + 0.5f * sine.next(f * 2.0));
+                       }),
                 0.65f);
 }
 
@@ -80,11 +82,12 @@ Wave lazer() {
   Osc sq(Shape::square), sine(Shape::sine);
   LowPass lp;
   const Adsr env{0.003, 0.1, 0.0, 0.06};
-  return finish(render(0.28, [&](double t) {
-                  const double f = sweep(1600.0, 220.0, t, 0.25) * (1.0 + 0.02 * std::sin(2.0 * kPi * 40.0 * t));
-                  const float v = lp.next(0.6f * sq.next(f), 3500.0) + 0.4f * sine.next(f * 2.0);
-                  return env.at(t, 0.22) * v;
-                }),
+  return finish(render(0.28,
+                       [&](double t) {
+                         const double f = sweep(1600.0, 220.0, t, 0.25) * (1.0 + 0.02 * std::sin(2.0 * kPi * 40.0 * t));
+                         const float v = lp.next(0.6f * sq.next(f), 3500.0) + 0.4f * sine.next(f * 2.0);
+                         return env.at(t, 0.22) * v;
+                       }),
                 0.6f);
 }
 
@@ -115,11 +118,13 @@ Wave sayacses() {
   Osc a(Shape::sine), b(Shape::sine);
   Noise noise(41);
   HighPass hp;
-  return finish(render(0.035, [&](double t) {
-                  const float tone = (a.next(2400.0) + 0.4f * b.next(3600.0)) * static_cast<float>(std::exp(-t / 0.008));
-                  const float click = hp.next(noise.next(), 3000.0) * static_cast<float>(std::exp(-t / 0.002));
-                  return std::min(1.0f, static_cast<float>(t / 0.0005)) * (tone + 0.3f * click);
-                }),
+  return finish(render(0.035,
+                       [&](double t) {
+                         const float tone =
+                             (a.next(2400.0) + 0.4f * b.next(3600.0)) * static_cast<float>(std::exp(-t / 0.008));
+                         const float click = hp.next(noise.next(), 3000.0) * static_cast<float>(std::exp(-t / 0.002));
+                         return std::min(1.0f, static_cast<float>(t / 0.0005)) * (tone + 0.3f * click);
+                       }),
                 0.45f);
 }
 
@@ -141,16 +146,19 @@ Wave kirik() {
   // Crackle grains at fixed, seeded moments in the first 0.3 s.
   double grain_at[6];
   for (double& g : grain_at) g = 0.3 * (grains.next() * 0.5 + 0.5);
-  return finish(render(0.7, [&](double t) {
-                  const float rumble = lp.next(noise.next(), sweep(1500.0, 200.0, t, 0.5)) * static_cast<float>(std::exp(-t / 0.2));
-                  const float boom = low.next(sweep(90.0, 40.0, t, 0.4)) * static_cast<float>(std::exp(-t / 0.25));
-                  float crack = 0.0f;
-                  for (double g : grain_at)
-                    if (t >= g) crack += static_cast<float>(std::exp(-(t - g) / 0.006));
-                  const float bits = crunch.next(noise.next(), 2200.0, 3.0).band * crack;
-                  return std::min(1.0f, static_cast<float>(t / 0.003)) * (1.6f * rumble + 0.8f * boom + 0.5f * bits);
-                }),
-                0.7f);
+  return finish(
+      render(0.7,
+             [&](double t) {
+               const float rumble =
+                   lp.next(noise.next(), sweep(1500.0, 200.0, t, 0.5)) * static_cast<float>(std::exp(-t / 0.2));
+               const float boom = low.next(sweep(90.0, 40.0, t, 0.4)) * static_cast<float>(std::exp(-t / 0.25));
+               float crack = 0.0f;
+               for (double g : grain_at)
+                 if (t >= g) crack += static_cast<float>(std::exp(-(t - g) / 0.006));
+               const float bits = crunch.next(noise.next(), 2200.0, 3.0).band * crack;
+               return std::min(1.0f, static_cast<float>(t / 0.003)) * (1.6f * rumble + 0.8f * boom + 0.5f * bits);
+             }),
+      0.7f);
 }
 
 // Poison mushroom: a wobbly, falling "wah-wah".
@@ -158,10 +166,12 @@ Wave zmantarses() {
   Osc tri(Shape::triangle), sq(Shape::square);
   LowPass lp;
   const Adsr env{0.01, 0.3, 0.6, 0.1};
-  return finish(render(0.6, [&](double t) {
-                  const double f = sweep(520.0, 180.0, t, 0.5) * std::pow(2.0, 0.07 * std::sin(2.0 * kPi * 9.0 * t));
-                  return env.at(t, 0.5) * lp.next(tri.next(f) + 0.25f * sq.next(f * 0.5), 1500.0);
-                }),
+  return finish(render(0.6,
+                       [&](double t) {
+                         const double f =
+                             sweep(520.0, 180.0, t, 0.5) * std::pow(2.0, 0.07 * std::sin(2.0 * kPi * 9.0 * t));
+                         return env.at(t, 0.5) * lp.next(tri.next(f) + 0.25f * sq.next(f * 0.5), 1500.0);
+                       }),
                 0.6f);
 }
 
@@ -170,12 +180,14 @@ Wave goblindie() {
   Noise noise(61);
   Svf bp;
   Osc squeak(Shape::sine);
-  return finish(render(0.45, [&](double t) {
-                  const float poof = bp.next(noise.next(), 1200.0, 1.5).band * static_cast<float>(std::exp(-t / 0.08));
-                  const float sq = squeak.next(sweep(1200.0, 300.0, t, 0.25)) * static_cast<float>(std::exp(-t / 0.15));
-                  return std::min(1.0f, static_cast<float>(t / 0.002)) * (1.2f * poof + 0.5f * sq);
-                }),
-                0.65f);
+  return finish(
+      render(0.45,
+             [&](double t) {
+               const float poof = bp.next(noise.next(), 1200.0, 1.5).band * static_cast<float>(std::exp(-t / 0.08));
+               const float sq = squeak.next(sweep(1200.0, 300.0, t, 0.25)) * static_cast<float>(std::exp(-t / 0.15));
+               return std::min(1.0f, static_cast<float>(t / 0.002)) * (1.2f * poof + 0.5f * sq);
+             }),
+      0.65f);
 }
 
 // Dragon's roar: a rough, low growl that swells and settles, under a second
@@ -186,13 +198,14 @@ Wave ejdergirisses() {
   LowPass grit, lp;
   Svf air;
   const Adsr env{0.08, 0.4, 0.6, 0.25};
-  return finish(render(0.85, [&](double t) {
-                  const double f = t < 0.3 ? sweep(70.0, 95.0, t, 0.3) : sweep(95.0, 60.0, t - 0.3, 0.5);
-                  const float am = 1.0f + 0.6f * grit.next(rough.next(), 40.0) * 6.0f;
-                  const float growl = lp.next((saw.next(f) + 0.6f * saw2.next(f * 1.01)) * am, 900.0);
-                  const float puff = air.next(breath.next(), 500.0, 1.0).band;
-                  return env.at(t, 0.6) * (growl + 0.5f * puff);
-                }),
+  return finish(render(0.85,
+                       [&](double t) {
+                         const double f = t < 0.3 ? sweep(70.0, 95.0, t, 0.3) : sweep(95.0, 60.0, t - 0.3, 0.5);
+                         const float am = 1.0f + 0.6f * grit.next(rough.next(), 40.0) * 6.0f;
+                         const float growl = lp.next((saw.next(f) + 0.6f * saw2.next(f * 1.01)) * am, 900.0);
+                         const float puff = air.next(breath.next(), 500.0, 1.0).band;
+                         return env.at(t, 0.6) * (growl + 0.5f * puff);
+                       }),
                 0.7f);
 }
 
@@ -201,12 +214,14 @@ Wave ejderdeth() {
   Osc saw(Shape::saw), whistle(Shape::sine);
   LowPass lp;
   const Adsr env{0.03, 0.6, 0.5, 0.3};
-  return finish(render(1.3, [&](double t) {
-                  const double f = sweep(180.0, 45.0, t, 1.1) * std::pow(2.0, 0.05 * std::sin(2.0 * kPi * 5.0 * t));
-                  const float groan = lp.next(saw.next(f), sweep(1400.0, 300.0, t, 1.0));
-                  const float down = whistle.next(sweep(700.0, 150.0, t, 1.0)) * 0.25f;
-                  return env.at(t, 1.0) * (groan + down);
-                }),
+  return finish(render(1.3,
+                       [&](double t) {
+                         const double f =
+                             sweep(180.0, 45.0, t, 1.1) * std::pow(2.0, 0.05 * std::sin(2.0 * kPi * 5.0 * t));
+                         const float groan = lp.next(saw.next(f), sweep(1400.0, 300.0, t, 1.0));
+                         const float down = whistle.next(sweep(700.0, 150.0, t, 1.0)) * 0.25f;
+                         return env.at(t, 1.0) * (groan + down);
+                       }),
                 0.7f);
 }
 
@@ -214,10 +229,18 @@ Wave ejderdeth() {
 
 const std::vector<Recipe>& effect_recipes() {
   static const std::vector<Recipe> table = {
-      {"toplamases", toplamases}, {"dusmeses", dusmeses},   {"ziplamases", ziplamases},
-      {"lazer", lazer},           {"kargases", kargases},   {"sayacses", sayacses},
-      {"likeses", likeses},       {"kirik", kirik},         {"zmantarses", zmantarses},
-      {"goblindie", goblindie},   {"ejdergirisses", ejdergirisses}, {"ejderdeth", ejderdeth},
+      {"toplamases", toplamases},
+      {"dusmeses", dusmeses},
+      {"ziplamases", ziplamases},
+      {"lazer", lazer},
+      {"kargases", kargases},
+      {"sayacses", sayacses},
+      {"likeses", likeses},
+      {"kirik", kirik},
+      {"zmantarses", zmantarses},
+      {"goblindie", goblindie},
+      {"ejdergirisses", ejdergirisses},
+      {"ejderdeth", ejderdeth},
   };
   return table;
 }

@@ -22,9 +22,9 @@ struct Instrument {
   double lowpass_hz = 0.0;  // 0: none
   double vibrato_hz = 0.0;
   double vibrato_cents = 0.0;
-  double drop = 0.0;       // the pitch starts (1 + drop) times higher and falls to the note
+  double drop = 0.0;  // the pitch starts (1 + drop) times higher and falls to the note
   double drop_secs = 0.03;
-  unsigned seed = 1;       // for noise partials
+  unsigned seed = 1;  // for noise partials
 };
 
 // Plays `hz` from `start` seconds, held for `hold` seconds, then released.

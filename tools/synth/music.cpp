@@ -96,7 +96,8 @@ Wave fonmuzigi() {
                          .env = {0.06, 0.3, 0.7, 0.12},
                          .vibrato_hz = 5.0,
                          .vibrato_cents = 8.0};
-  const Instrument bass{.partials = {{1.0, 1.0f, 0.0}, {2.0, 0.5f, 3.0, Shape::triangle}}, .env = {0.01, 0.4, 0.3, 0.1}};
+  const Instrument bass{.partials = {{1.0, 1.0f, 0.0}, {2.0, 0.5f, 3.0, Shape::triangle}},
+                        .env = {0.01, 0.4, 0.3, 0.1}};
   const Instrument harp{.partials = {{1.0, 1.0f, 0.0, Shape::triangle}, {2.0, 0.2f, 4.0}},
                         .env = {0.003, 0.25, 0.0, 0.08},
                         .lowpass_hz = 2500.0};

@@ -72,8 +72,13 @@ int pitch_class(std::string_view line, std::string_view head, std::size_t& k) {
   int s = letter_semitone(head[0]);
   if (s < 0) fail(line, head, "not a note");
   k = 1;
-  if (k < head.size() && head[k] == 'b') { --s; ++k; }
-  else if (k < head.size() && head[k] == '#') { ++s; ++k; }
+  if (k < head.size() && head[k] == 'b') {
+    --s;
+    ++k;
+  } else if (k < head.size() && head[k] == '#') {
+    ++s;
+    ++k;
+  }
   return s;
 }
 
