@@ -1,6 +1,6 @@
 // The game server's database: one SQLite file, text kept as UTF-8.
 //
-// Every public operation is one transaction. Reads run on a small pool of
+// Every read is one transaction. Reads run on a small pool of
 // connections (WAL lets them run beside a write); writes go to one writer
 // thread, which runs the writes waiting for it one after another in one
 // transaction on one connection (BEGIN IMMEDIATE, a savepoint each) and
