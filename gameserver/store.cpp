@@ -19,7 +19,9 @@ constexpr int kSchemaVersion = 2;
 // The write-ahead log (see Store::restart_log): passive checkpoints every
 // kCheckpointPause; once the log holds kWalRestartBytes up to kCatchUpPasses
 // more run until one finds at most kHeldFrames new, then one with writes held.
-// Past kWalHardBytes writes wait for that (Store::on_commit). A log
+// Past kWalRestartBytes the writer thread also pauses after each transaction,
+// up to kMostPacing as the log nears kWalHardBytes, so that the checkpointer
+// keeps up; past kWalHardBytes writes wait for it (Store::on_commit). A log
 // file that grew beyond kWalFileLimit is cut back to it when the log starts
 // again.
 constexpr auto kCheckpointPause = std::chrono::milliseconds(50);
@@ -27,6 +29,7 @@ constexpr int64_t kWalRestartBytes = 16 * 1024 * 1024;
 constexpr int kCatchUpPasses = 4;
 constexpr int kHeldFrames = 100;
 constexpr int64_t kWalHardBytes = 48 * 1024 * 1024;
+constexpr auto kMostPacing = std::chrono::microseconds(5000);
 constexpr int64_t kWalFileLimit = 32 * 1024 * 1024;
 
 const char* kSchema = R"sql(
@@ -360,6 +363,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
   }
   s->checkpoint_thread_ = std::thread([p = s.get()] { p->checkpoint_loop(); });
   sqlite3_wal_hook(w.db, &Store::on_commit, s.get());
+  s->writer_thread_ = std::thread([p = s.get()] { p->writer_loop(); });
   return s;
 }
 
@@ -369,6 +373,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool sync_full, int 
 // anew, rather than let the log grow without bound.
 int Store::on_commit(void* store, sqlite3*, const char*, int frames) {
   auto* self = static_cast<Store*>(store);
+  self->log_frames_ = frames;
   if (frames >= self->hard_frames_) self->log_full_ = true;
   if (frames >= self->restart_frames_) self->wake_checkpointer();
   return SQLITE_OK;
@@ -417,18 +422,23 @@ void Store::checkpoint_loop() {
 // only those few frames to copy, and the next write starts the log anew.
 // A pass that does not reach the log's end leaves the database unsynced; the
 // one that does syncs it, with everything copied since the last such pass.
-// That sync, and the log's, are done here first with writes still flowing, so
-// that the held pass syncs only its own few pages. (Each sync still waits for
-// the disk to flush, so the catch-up comes only once the log is long.)
+// That sync, and the log's, are done here first with writes still flowing,
+// then more passes copy what came meanwhile, so that the held pass syncs only
+// its own few pages. (Each sync still waits for the disk to flush, so the
+// catch-up comes only once the log is long.)
 void Store::restart_log(int copied) {
-  int news = kHeldFrames + 1;
-  for (int i = 0; i < kCatchUpPasses && news > kHeldFrames; ++i) {
-    auto [frames, now_copied] = copy_log();
-    news = frames - copied;
-    copied = now_copied;
-  }
+  auto catch_up = [&] {
+    int news = kHeldFrames + 1;
+    for (int i = 0; i < kCatchUpPasses && news > kHeldFrames; ++i) {
+      auto [frames, now_copied] = copy_log();
+      news = frames - copied;
+      copied = now_copied;
+    }
+  };
+  catch_up();
   sync_file(path_);
   sync_file(path_ + "-wal");
+  catch_up();
   {
     std::lock_guard hold(write_mutex_);
     copy_log();
@@ -437,6 +447,14 @@ void Store::restart_log(int copied) {
 }
 
 Store::~Store() {
+  if (writer_thread_.joinable()) {
+    {
+      std::lock_guard lock(queue_mutex_);
+      writer_stopping_ = true;
+    }
+    queue_cv_.notify_all();
+    writer_thread_.join();
+  }
   if (checkpoint_thread_.joinable()) {
     {
       std::lock_guard lock(checkpoint_mutex_);
@@ -486,12 +504,85 @@ auto Store::read(F&& f) {
 
 template <class F>
 auto Store::write(F&& f) {
+  using Result = decltype(f(*writer_));
   if (log_full_) wait_while_log_full();
+  std::optional<Result> result;
+  WriteJob job;
+  job.run = [&](Conn& c) { result.emplace(f(c)); };
+  submit(job);
+  if (job.error) std::rethrow_exception(job.error);
+  return std::move(*result);
+}
+
+// Hands `job` to the writer thread and waits until its transaction committed
+// (or failed).
+void Store::submit(WriteJob& job) {
+  std::unique_lock lock(queue_mutex_);
+  queue_.push_back(&job);
+  queue_cv_.notify_one();
+  job.done_cv.wait(lock, [&] { return job.done; });
+}
+
+// Takes all the writes waiting, runs them in one transaction, then answers
+// them; until stopped with none left waiting.
+void Store::writer_loop() {
+  std::vector<WriteJob*> batch;
+  for (;;) {
+    {
+      std::unique_lock lock(queue_mutex_);
+      queue_cv_.wait(lock, [&] { return writer_stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      batch.swap(queue_);
+    }
+    run_batch(batch);
+    {
+      std::lock_guard lock(queue_mutex_);
+      for (WriteJob* j : batch) {
+        j->done = true;
+        j->done_cv.notify_one();  // under the lock: the job lives until its owner sees done
+      }
+    }
+    batch.clear();
+    pace_writes();
+  }
+}
+
+// Under full load the log grows faster than one checkpointer copies it, and
+// then only the hard limit (writes wait some 100 ms) would stop it. Pausing
+// the writer a little between transactions, more the longer the log, lets
+// the catch-up passes reach the log's end instead; the requests that came
+// meanwhile go into the next transaction.
+void Store::pace_writes() {
+  int64_t over = log_frames_ - restart_frames_;
+  if (over <= 0) return;
+  int64_t span = std::max(1, hard_frames_ - restart_frames_);
+  std::this_thread::sleep_for(kMostPacing * std::min(over, span) / span);
+}
+
+// Each write in a savepoint of its own, so a failing one is undone alone; a
+// refusal changed nothing, so committing it is harmless. Should the commit
+// itself fail, every write of the batch fails.
+void Store::run_batch(const std::vector<WriteJob*>& batch) {
   std::lock_guard lock(write_mutex_);
-  Transaction tx(*writer_, true);
-  auto result = f(*writer_);
-  tx.commit();  // a refusal changed nothing, so committing it is harmless
-  return result;
+  Conn& c = *writer_;
+  try {
+    Transaction tx(c, true);
+    for (WriteJob* j : batch) {
+      Stmt(c, "SAVEPOINT request").run();
+      try {
+        j->run(c);
+      } catch (...) {
+        j->error = std::current_exception();
+        Stmt(c, "ROLLBACK TO request").run();
+      }
+      Stmt(c, "RELEASE request").run();
+    }
+    tx.commit();
+  } catch (...) {
+    auto error = std::current_exception();
+    for (WriteJob* j : batch)
+      if (!j->error) j->error = error;
+  }
 }
 
 std::optional<Account> Store::find_by_device(std::string_view device) {

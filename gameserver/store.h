@@ -1,17 +1,22 @@
 // The game server's database: one SQLite file, text kept as UTF-8.
 //
-// Every public operation is one transaction. Reads run on a small pool of
-// connections (WAL lets them run beside a write); writes go through one
-// connection, one at a time (a mutex plus BEGIN IMMEDIATE), so an account rule
-// checked inside a write still holds when the write commits. All SQL uses
-// bound parameters. A database failure throws StoreError; the transaction is
-// then rolled back, so no request leaves half an update.
+// Every read is one transaction. Reads run on a small pool of
+// connections (WAL lets them run beside a write); writes go to one writer
+// thread, which runs the writes waiting for it one after another in one
+// transaction on one connection (BEGIN IMMEDIATE, a savepoint each) and
+// answers each once that transaction has committed. So an account rule checked
+// inside a write still holds when the write commits, and one commit serves
+// many requests. All SQL uses bound parameters. A database failure throws
+// StoreError; that write's savepoint (or the whole transaction) is then
+// rolled back, so no request leaves half an update.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -115,9 +120,26 @@ class Store {
   template <class F>
   auto write(F&& f);
 
+  // One write waiting for the writer thread, on the stack of its request.
+  struct WriteJob {
+    std::function<void(Conn&)> run;
+    std::exception_ptr error;
+    bool done = false;
+    std::condition_variable done_cv;
+  };
+  void submit(WriteJob& job);
+  void writer_loop();
+  void run_batch(const std::vector<WriteJob*>& batch);
+  void pace_writes();
+
   std::string path_;
   std::unique_ptr<Conn> writer_;
-  std::mutex write_mutex_;
+  std::mutex write_mutex_;  // held by the writer thread for each transaction
+  std::thread writer_thread_;
+  std::mutex queue_mutex_;
+  std::condition_variable queue_cv_;
+  std::vector<WriteJob*> queue_;
+  bool writer_stopping_ = false;
   std::vector<std::unique_ptr<Conn>> readers_;
   std::vector<Conn*> free_readers_;
   std::mutex pool_mutex_;
@@ -135,6 +157,7 @@ class Store {
   int restart_frames_ = 0;  // frames of the log that start a catch-up
   int hard_frames_ = 0;     // frames past which writes wait for the checkpointer
   std::atomic<bool> log_full_{false};
+  std::atomic<int> log_frames_{0};  // in the log after the last commit
   std::mutex full_mutex_;
   std::condition_variable full_cv_;
   void wait_while_log_full();
