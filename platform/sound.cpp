@@ -1,10 +1,9 @@
 #include "platform/sound.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <cstdio>
 #include <vector>
+
+#include "platform/sdl_library.h"
 
 namespace platform {
 
@@ -35,32 +34,36 @@ struct SoundMixer : std::enable_shared_from_this<SoundMixer> {
                    "sound: the audio device is already in use by another sound library; this one stays silent\n");
       return;
     }
+    if (!load_mixer()) {
+      std::fprintf(stderr, "sound: no audio (the SDL libraries cannot be loaded); the game goes on without sound\n");
+      return;
+    }
     // A hint, not an override: SDL_AUDIODRIVER in the environment still wins.
-    if (output == AudioOutput::headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    const int status = SDL_InitSubSystem(SDL_INIT_AUDIO);
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (output == AudioOutput::headless) sdl().SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    const int status = sdl().SDL_InitSubSystem(SDL_INIT_AUDIO);
+    sdl().SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (status != 0) {
-      std::fprintf(stderr, "sound: no audio (%s); the game goes on without sound\n", SDL_GetError());
+      std::fprintf(stderr, "sound: no audio (%s); the game goes on without sound\n", sdl().SDL_GetError());
       return;
     }
-    if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix().Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       std::fprintf(stderr, "sound: cannot open the audio device (%s); the game goes on without sound\n",
-                   Mix_GetError());
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                   sdl().SDL_GetError());
+      sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return;
     }
-    generations.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    generations.assign(static_cast<std::size_t>(mix().Mix_AllocateChannels(kFirstChannels)), 0);
     open = true;
     g_device_taken = true;
   }
 
   ~SoundMixer() {
     if (!open) return;
-    Mix_HaltChannel(-1);
+    mix().Mix_HaltChannel(-1);
     for (auto& loaded : chunks)
-      if (loaded.second) Mix_FreeChunk(loaded.second);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      if (loaded.second) mix().Mix_FreeChunk(loaded.second);
+    mix().Mix_CloseAudio();
+    sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_device_taken = false;
   }
 
@@ -68,8 +71,8 @@ struct SoundMixer : std::enable_shared_from_this<SoundMixer> {
     if (!open) return nullptr;
     if (auto it = chunks.find(name); it != chunks.end()) return it->second;
     const std::string path = folder + "/" + std::string(name) + ".wav";
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) std::fprintf(stderr, "sound: cannot load %s (%s); it plays as silence\n", path.c_str(), Mix_GetError());
+    Mix_Chunk* c = mix().Mix_LoadWAV(path.c_str());
+    if (!c) std::fprintf(stderr, "sound: cannot load %s (%s); it plays as silence\n", path.c_str(), sdl().SDL_GetError());
     chunks.emplace(std::string(name), c);
     return c;
   }
@@ -77,8 +80,8 @@ struct SoundMixer : std::enable_shared_from_this<SoundMixer> {
   int free_channel() {
     const int n = static_cast<int>(generations.size());
     for (int i = 0; i < n; ++i)
-      if (!Mix_Playing(i)) return i;
-    generations.resize(static_cast<std::size_t>(Mix_AllocateChannels(n * 2)), 0);
+      if (!mix().Mix_Playing(i)) return i;
+    generations.resize(static_cast<std::size_t>(mix().Mix_AllocateChannels(n * 2)), 0);
     return static_cast<int>(generations.size()) > n ? n : -1;
   }
 
@@ -92,9 +95,9 @@ struct SoundMixer : std::enable_shared_from_this<SoundMixer> {
     if (!c) return {};
     const int ch = free_channel();
     // Mixer loops count repeats after the first play; ours count plays.
-    if (ch < 0 || Mix_PlayChannel(ch, c, (loops > 1 ? loops : 1) - 1) < 0) {
+    if (ch < 0 || mix().Mix_PlayChannel(ch, c, (loops > 1 ? loops : 1) - 1) < 0) {
       std::fprintf(stderr, "sound: cannot play %.*s (%s)\n", static_cast<int>(name.size()), name.data(),
-                   Mix_GetError());
+                   sdl().SDL_GetError());
       return {};
     }
     generations[static_cast<std::size_t>(ch)] = ++next_generation;
@@ -109,12 +112,12 @@ struct SoundMixer : std::enable_shared_from_this<SoundMixer> {
 
 void SoundChannel::stop() {
   const auto m = mixer_.lock();
-  if (m && m->owns(channel_, generation_) && Mix_Playing(channel_)) Mix_HaltChannel(channel_);
+  if (m && m->owns(channel_, generation_) && mix().Mix_Playing(channel_)) mix().Mix_HaltChannel(channel_);
 }
 
 bool SoundChannel::playing() const {
   const auto m = mixer_.lock();
-  return m && m->owns(channel_, generation_) && Mix_Playing(channel_);
+  return m && m->owns(channel_, generation_) && mix().Mix_Playing(channel_);
 }
 
 SoundChannel Sound::play(int loops) const {

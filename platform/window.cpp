@@ -1,6 +1,6 @@
 #include "platform/window.h"
 
-#include <SDL.h>
+#include "platform/sdl_library.h"
 #include <cairo.h>
 
 #include <algorithm>
@@ -24,8 +24,8 @@ constexpr int64_t kMaxCatchUpMicros = 1'000'000;
 constexpr int kMaxWaitMs = 50;
 
 int64_t wall_micros() {
-  static const double per_tick = 1e6 / double(SDL_GetPerformanceFrequency());
-  return int64_t(double(SDL_GetPerformanceCounter()) * per_tick);
+  static const double per_tick = 1e6 / double(sdl().SDL_GetPerformanceFrequency());
+  return int64_t(double(sdl().SDL_GetPerformanceCounter()) * per_tick);
 }
 
 }  // namespace
@@ -60,28 +60,28 @@ struct Window::Impl {
 
   void close() {
     if (surface) cairo_surface_destroy(surface);
-    if (texture) SDL_DestroyTexture(texture);
-    if (sdl_renderer) SDL_DestroyRenderer(sdl_renderer);
-    if (window) SDL_DestroyWindow(window);
+    if (texture) sdl().SDL_DestroyTexture(texture);
+    if (sdl_renderer) sdl().SDL_DestroyRenderer(sdl_renderer);
+    if (window) sdl().SDL_DestroyWindow(window);
     surface = nullptr;
     texture = nullptr;
     sdl_renderer = nullptr;
     window = nullptr;
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (video) sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video = false;
   }
 
   Letterbox box(const Stage* stage) const {
     int w = 0, h = 0;
-    if (sdl_renderer) SDL_GetRendererOutputSize(sdl_renderer, &w, &h);
+    if (sdl_renderer) sdl().SDL_GetRendererOutputSize(sdl_renderer, &w, &h);
     return stage ? fit_stage(w, h, stage->stageWidth(), stage->stageHeight()) : fit_stage(w, h);
   }
 
   // Window points (mouse events) to output pixels: they differ on high-DPI screens.
   Point points_to_pixels(double x, double y) const {
     int ww = 0, wh = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(sdl_renderer, &pw, &ph);
+    sdl().SDL_GetWindowSize(window, &ww, &wh);
+    sdl().SDL_GetRendererOutputSize(sdl_renderer, &pw, &ph);
     if (ww <= 0 || wh <= 0) return {x, y};
     return {x * pw / ww, y * ph / wh};
   }
@@ -103,7 +103,7 @@ struct Window::Impl {
     if ((f != nullptr) == text_input) return;
     text_input = f != nullptr;
     if (!text_input) {
-      SDL_StopTextInput();
+      sdl().SDL_StopTextInput();
       return;
     }
     // Tell an on-screen keyboard or input method where the field is.
@@ -111,28 +111,28 @@ struct Window::Impl {
     Rect r = f->stageBounds();
     if (r.valid) {
       int ww = 0, wh = 0, pw = 1, ph = 1;
-      SDL_GetWindowSize(window, &ww, &wh);
-      SDL_GetRendererOutputSize(sdl_renderer, &pw, &ph);
+      sdl().SDL_GetWindowSize(window, &ww, &wh);
+      sdl().SDL_GetRendererOutputSize(sdl_renderer, &pw, &ph);
       Point a = b.toOutput({r.x, r.y}), c = b.toOutput({r.right(), r.bottom()});
       double kx = pw > 0 ? double(ww) / pw : 1, ky = ph > 0 ? double(wh) / ph : 1;
       SDL_Rect rect{int(a.x * kx), int(a.y * ky), int((c.x - a.x) * kx), int((c.y - a.y) * ky)};
-      SDL_SetTextInputRect(&rect);
+      sdl().SDL_SetTextInputRect(&rect);
     }
-    SDL_StartTextInput();
+    sdl().SDL_StartTextInput();
   }
 
   bool ensure_target(int w, int h) {
     if (texture && surface && w == out_w && h == out_h) return true;
-    if (texture) SDL_DestroyTexture(texture);
+    if (texture) sdl().SDL_DestroyTexture(texture);
     if (surface) cairo_surface_destroy(surface);
     // Cairo's RGB24 is SDL's RGB888: 32-bit pixels, the top byte unused.
-    texture = SDL_CreateTexture(sdl_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    texture = sdl().SDL_CreateTexture(sdl_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
     surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     out_w = w;
     out_h = h;
     if (!texture || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-      std::fprintf(stderr, "window: cannot make a %d x %d drawing surface: %s\n", w, h, SDL_GetError());
-      if (texture) SDL_DestroyTexture(texture);
+      std::fprintf(stderr, "window: cannot make a %d x %d drawing surface: %s\n", w, h, sdl().SDL_GetError());
+      if (texture) sdl().SDL_DestroyTexture(texture);
       cairo_surface_destroy(surface);
       texture = nullptr;
       surface = nullptr;
@@ -146,7 +146,7 @@ struct Window::Impl {
   void show(const Stage& stage, const std::vector<Rect>* areas) {
     if (!sdl_renderer) return;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(sdl_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (sdl().SDL_GetRendererOutputSize(sdl_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
     bool part = areas && texture && surface && w == out_w && h == out_h;
     if (!ensure_target(w, h)) return;
     cairo_t* cr = cairo_create(surface);
@@ -178,11 +178,11 @@ struct Window::Impl {
     }
     if (r.w > 0 && r.h > 0) {
       int stride = cairo_image_surface_get_stride(surface);
-      SDL_UpdateTexture(texture, &r, cairo_image_surface_get_data(surface) + r.y * stride + r.x * 4, stride);
+      sdl().SDL_UpdateTexture(texture, &r, cairo_image_surface_get_data(surface) + r.y * stride + r.x * 4, stride);
     }
-    SDL_RenderClear(sdl_renderer);
-    SDL_RenderCopy(sdl_renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(sdl_renderer);
+    sdl().SDL_RenderClear(sdl_renderer);
+    sdl().SDL_RenderCopy(sdl_renderer, texture, nullptr, nullptr);
+    sdl().SDL_RenderPresent(sdl_renderer);
     dirty = false;
   }
 };
@@ -192,7 +192,7 @@ Window::~Window() = default;
 
 bool Window::open(const WindowOptions& options, std::string* error) {
   auto fail = [&](const std::string& what) {
-    std::string msg = what + ": " + SDL_GetError();
+    std::string msg = what + ": " + (load_sdl() ? sdl().SDL_GetError() : "SDL2 cannot be loaded");
     if (error) *error = msg;
     else std::fprintf(stderr, "window: %s\n", msg.c_str());
     impl_->close();
@@ -200,20 +200,21 @@ bool Window::open(const WindowOptions& options, std::string* error) {
   };
   Impl& s = *impl_;
   s.close();
-  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
+  if (!load_sdl()) return fail("cannot start video");
+  sdl().SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
   s.video = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  s.window = sdl().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               std::max(options.width, 1), std::max(options.height, 1), flags);
   if (!s.window) return fail("cannot open the window");
-  s.sdl_renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!s.sdl_renderer) s.sdl_renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  s.sdl_renderer = sdl().SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!s.sdl_renderer) s.sdl_renderer = sdl().SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (!s.sdl_renderer) return fail("cannot draw into the window");
   // Text input starts only when a field takes the focus.
-  SDL_StopTextInput();
+  sdl().SDL_StopTextInput();
   s.text_input = false;
   s.dirty = true;
   return true;
@@ -225,13 +226,13 @@ void Window::request_quit() { impl_->quit = true; }
 
 void Window::set_fullscreen(bool on) {
   if (!impl_->window) return;
-  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    std::fprintf(stderr, "window: cannot %s full screen: %s\n", on ? "enter" : "leave", SDL_GetError());
+  if (sdl().SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    std::fprintf(stderr, "window: cannot %s full screen: %s\n", on ? "enter" : "leave", sdl().SDL_GetError());
   impl_->dirty = true;
 }
 
 bool Window::fullscreen() const {
-  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+  return impl_->window && (sdl().SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 Letterbox Window::letterbox() const { return impl_->box(nullptr); }
@@ -245,7 +246,7 @@ void Window::handle_event(Stage& stage, const SDL_Event& ev) {
   auto mouse_at = [&](int x, int y) { return b.toStage(s.points_to_pixels(x, y)); };
   auto finger_at = [&](float x, float y) {
     int pw = 0, ph = 0;
-    SDL_GetRendererOutputSize(s.sdl_renderer, &pw, &ph);
+    sdl().SDL_GetRendererOutputSize(s.sdl_renderer, &pw, &ph);
     return b.toStage({double(x) * pw, double(y) * ph});
   };
   switch (ev.type) {
@@ -331,7 +332,7 @@ void Window::run(Stage& stage) {
   int64_t base = stage.nowMicros() - wall_micros();
   while (!s.quit) {
     SDL_Event ev;
-    while (!s.quit && SDL_PollEvent(&ev)) handle_event(stage, ev);
+    while (!s.quit && sdl().SDL_PollEvent(&ev)) handle_event(stage, ev);
     if (s.quit) break;
 
     int64_t target = wall_micros() + base;
@@ -354,7 +355,7 @@ void Window::run(Stage& stage) {
 
     int64_t wait_us = stage.nextDueMicros() - (wall_micros() + base);
     int wait_ms = int(std::clamp<int64_t>((wait_us + 999) / 1000, 0, kMaxWaitMs));
-    if (wait_ms > 0 && SDL_WaitEventTimeout(&ev, wait_ms)) handle_event(stage, ev);
+    if (wait_ms > 0 && sdl().SDL_WaitEventTimeout(&ev, wait_ms)) handle_event(stage, ev);
   }
 }
 
