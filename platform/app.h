@@ -40,7 +40,7 @@ struct GameHooks {
   std::string title;                         // the window's title: the game's name
   double stage_width = 0, stage_height = 0;  // the game's stage in points; both must be given
   double frame_rate = 0;                     // at start; 0 keeps the stage's own
-  LaunchSpec launch;                         // the game's defaults and options of the command line
+  LaunchSetup launch;                        // the game's defaults and options of the command line
 };
 
 // Returns the process exit status: 0 or the scenario's status; 2 for a bad

@@ -15,17 +15,17 @@ const std::string& LaunchOptions::game_option(const std::string& name) const {
   return it == game.end() ? none : it->second;
 }
 
-LaunchOptions default_launch(const LaunchSpec& spec) {
+LaunchOptions default_launch(const LaunchSetup& setup) {
   LaunchOptions o;
-  o.server_url = spec.server_url;
-  for (const GameOption& g : spec.options) o.game[g.name] = g.value;
+  o.server_url = setup.server_url;
+  for (const GameOption& g : setup.options) o.game[g.name] = g.value;
   o.assets = FAIRY_ASSET_DIR;
   return o;
 }
 
-bool parse_launch(const std::vector<std::string>& args, const LaunchSpec& spec, LaunchOptions* out,
+bool parse_launch(const std::vector<std::string>& args, const LaunchSetup& setup, LaunchOptions* out,
                   std::string* error) {
-  LaunchOptions o = default_launch(spec);
+  LaunchOptions o = default_launch(setup);
   auto bad = [error](std::string why) {
     *error = std::move(why);
     return false;
@@ -107,9 +107,9 @@ bool parse_launch(const std::vector<std::string>& args, const LaunchSpec& spec, 
   return true;
 }
 
-std::string launch_usage(const std::string& program, const LaunchSpec& spec) {
+std::string launch_usage(const std::string& program, const LaunchSetup& setup) {
   std::string game;
-  for (const GameOption& g : spec.options) {
+  for (const GameOption& g : setup.options) {
     std::string head = "  " + g.name + " " + g.value_name;
     game += head + std::string(head.size() < 24 ? 25 - head.size() : 1, ' ') + g.help + "\n";
   }
@@ -118,7 +118,7 @@ std::string launch_usage(const std::string& program, const LaunchSpec& spec) {
          "  --headless             no window and no sound; run --script on the virtual clock\n"
          "  --script FILE          the scenario to run (see docs/scenarios.md)\n"
          "  --server URL           the game server's base address (default " +
-         spec.server_url +
+         setup.server_url +
          ")\n"
          "  --device-id ID         the device identifier (default: this game's hash of the machine id; none headless)\n"
          "  --ads fill|nofill|noshow  advert behaviour (default fill)\n"

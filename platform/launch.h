@@ -1,5 +1,5 @@
 // The command line of the game executable. Every option has a default (the
-// game's, through LaunchSpec, or the engine's), so a plain start needs none;
+// game's, through LaunchSetup, or the engine's), so a plain start needs none;
 // tests and tools use them to run the game headless against a given server,
 // device and advert behaviour. The game adds options of its own to the line.
 #pragma once
@@ -41,19 +41,20 @@ struct GameOption {
 };
 
 // What the game tells the command line: its defaults and its own options.
-struct LaunchSpec {
+struct LaunchSetup {
   std::string server_url;  // the default game server address
   std::vector<GameOption> options;
 };
 
 // Reads argv[1 ...] over the defaults (the game's, the asset folder the build
 // points at). False with a one-line reason in *error on a bad option.
-bool parse_launch(const std::vector<std::string>& args, const LaunchSpec& spec, LaunchOptions* out, std::string* error);
+bool parse_launch(const std::vector<std::string>& args, const LaunchSetup& setup, LaunchOptions* out,
+                  std::string* error);
 
 // Defaults only, as a start with no options would have them.
-LaunchOptions default_launch(const LaunchSpec& spec);
+LaunchOptions default_launch(const LaunchSetup& setup);
 
 // The text of --help.
-std::string launch_usage(const std::string& program, const LaunchSpec& spec);
+std::string launch_usage(const std::string& program, const LaunchSetup& setup);
 
 }  // namespace platform

@@ -15,13 +15,13 @@ using namespace platform;
 namespace {
 
 // A game's defaults and one option of its own; the engine knows no other.
-const LaunchSpec kSpec{"http://127.0.0.1:8642/", {{"--level", "N", "the level to start on", "1"}}};
+const LaunchSetup kSetup{"http://127.0.0.1:8642/", {{"--level", "N", "the level to start on", "1"}}};
 
 GameHooks stand_in_game() {
   GameHooks hooks;
   hooks.stage_width = 800;
   hooks.stage_height = 480;
-  hooks.launch = kSpec;
+  hooks.launch = kSetup;
   return hooks;
 }
 
@@ -37,7 +37,7 @@ TEST(Launch, OptionsAndTheirFaults) {
       {{},
        nullptr,
        [](const O& o) {
-         return !o.headless && o.server_url == kSpec.server_url && !o.device_id && o.ads == O::Ads::Fill &&
+         return !o.headless && o.server_url == kSetup.server_url && !o.device_id && o.ads == O::Ads::Fill &&
                 o.consent == O::Consent::Given && !o.seed && o.game_option("--level") == "1" &&
                 o.game_option("--other").empty() && !o.trace && !o.assets.empty();
        }},
@@ -78,7 +78,7 @@ TEST(Launch, OptionsAndTheirFaults) {
     SCOPED_TRACE(line);
     LaunchOptions o;
     std::string err;
-    bool ok = parse_launch(c.args, kSpec, &o, &err);
+    bool ok = parse_launch(c.args, kSetup, &o, &err);
     if (c.error) {
       EXPECT_FALSE(ok);
       EXPECT_NE(err.find(c.error), std::string::npos) << err;
@@ -91,7 +91,7 @@ TEST(Launch, OptionsAndTheirFaults) {
 
 // --help lists the game's own options among the engine's, with the game's defaults.
 TEST(Launch, UsageNamesTheGamesOptions) {
-  std::string usage = launch_usage("fairy", kSpec);
+  std::string usage = launch_usage("fairy", kSetup);
   EXPECT_NE(usage.find("  --seed N               seed of the random source\n"
                        "  --level N              the level to start on\n"
                        "  --trace "),
