@@ -1,8 +1,5 @@
 #include "platform/render.h"
 
-#include <cairo.h>
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/drawing_library.h"
 #include "platform/graphics.h"
 #include "platform/stage.h"
 #include "platform/text.h"
@@ -49,33 +47,33 @@ constexpr size_t kBitmapBudgetBytes = size_t(96) << 20;
 constexpr double kGutter = 2;
 
 struct CairoFree {
-  void operator()(cairo_path_t* p) const { cairo_path_destroy(p); }
-  void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-  void operator()(PangoLayout* l) const { g_object_unref(l); }
-  void operator()(PangoContext* c) const { g_object_unref(c); }
+  void operator()(cairo_path_t* p) const { drawing().cairo_path_destroy(p); }
+  void operator()(cairo_pattern_t* p) const { drawing().cairo_pattern_destroy(p); }
+  void operator()(cairo_surface_t* s) const { drawing().cairo_surface_destroy(s); }
+  void operator()(cairo_t* c) const { drawing().cairo_destroy(c); }
+  void operator()(PangoLayout* l) const { drawing().g_object_unref(l); }
+  void operator()(PangoContext* c) const { drawing().g_object_unref(c); }
 };
 template <class T>
 using Owned = std::unique_ptr<T, CairoFree>;
 
 void set_color(cairo_t* cr, Color c, double alpha) {
-  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0 * alpha);
+  drawing().cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0 * alpha);
 }
 
 // A gradient as a cairo pattern, its stops faded by alpha; null for other kinds.
 cairo_pattern_t* make_gradient(const Paint& p, double alpha) {
   cairo_pattern_t* pat = nullptr;
-  if (p.kind == Paint::Kind::Linear) pat = cairo_pattern_create_linear(p.p0.x, p.p0.y, p.p1.x, p.p1.y);
+  if (p.kind == Paint::Kind::Linear) pat = drawing().cairo_pattern_create_linear(p.p0.x, p.p0.y, p.p1.x, p.p1.y);
   else if (p.kind == Paint::Kind::Radial)
-    pat = cairo_pattern_create_radial(p.p0.x, p.p0.y, 0, p.p0.x, p.p0.y, std::max(p.r1, 0.0));
+    pat = drawing().cairo_pattern_create_radial(p.p0.x, p.p0.y, 0, p.p0.x, p.p0.y, std::max(p.r1, 0.0));
   if (!pat) return nullptr;
   for (const GradientStop& s : p.stops) {
     const Color& c = s.color;
-    cairo_pattern_add_color_stop_rgba(pat, std::clamp(s.offset, 0.0, 1.0), c.r / 255.0, c.g / 255.0, c.b / 255.0,
-                                      c.a / 255.0 * alpha);
+    drawing().cairo_pattern_add_color_stop_rgba(pat, std::clamp(s.offset, 0.0, 1.0), c.r / 255.0, c.g / 255.0,
+                                                c.b / 255.0, c.a / 255.0 * alpha);
   }
-  cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+  drawing().cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
   return pat;
 }
 
@@ -88,10 +86,10 @@ bool set_paint(cairo_t* cr, const Paint& p, cairo_pattern_t* cached, double alph
     case Paint::Kind::Radial: break;
   }
   if (cached && alpha >= 1) {
-    cairo_set_source(cr, cached);
+    drawing().cairo_set_source(cr, cached);
   } else {
     Owned<cairo_pattern_t> pat(make_gradient(p, alpha));
-    cairo_set_source(cr, pat.get());
+    drawing().cairo_set_source(cr, pat.get());
   }
   return true;
 }
@@ -100,38 +98,40 @@ void add_shape_path(cairo_t* cr, const Shape& s) {
   const Rect& b = s.box;
   switch (s.kind) {
     case Shape::Kind::Rect:
-    case Shape::Kind::Image: cairo_rectangle(cr, b.x, b.y, b.w, b.h); break;
+    case Shape::Kind::Image: drawing().cairo_rectangle(cr, b.x, b.y, b.w, b.h); break;
     case Shape::Kind::RoundRect: {
       double r = std::clamp(s.radius, 0.0, std::min(b.w, b.h) / 2);
       if (!(r > 0)) {
-        cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+        drawing().cairo_rectangle(cr, b.x, b.y, b.w, b.h);
         break;
       }
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, b.right() - r, b.y + r, r, -M_PI / 2, 0);
-      cairo_arc(cr, b.right() - r, b.bottom() - r, r, 0, M_PI / 2);
-      cairo_arc(cr, b.x + r, b.bottom() - r, r, M_PI / 2, M_PI);
-      cairo_arc(cr, b.x + r, b.y + r, r, M_PI, 1.5 * M_PI);
-      cairo_close_path(cr);
+      drawing().cairo_new_sub_path(cr);
+      drawing().cairo_arc(cr, b.right() - r, b.y + r, r, -M_PI / 2, 0);
+      drawing().cairo_arc(cr, b.right() - r, b.bottom() - r, r, 0, M_PI / 2);
+      drawing().cairo_arc(cr, b.x + r, b.bottom() - r, r, M_PI / 2, M_PI);
+      drawing().cairo_arc(cr, b.x + r, b.y + r, r, M_PI, 1.5 * M_PI);
+      drawing().cairo_close_path(cr);
       break;
     }
     case Shape::Kind::Ellipse:
       if (!(b.w > 0 && b.h > 0)) break;
-      cairo_save(cr);
-      cairo_translate(cr, b.x + b.w / 2, b.y + b.h / 2);
-      cairo_scale(cr, b.w / 2, b.h / 2);
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_close_path(cr);
-      cairo_restore(cr);
+      drawing().cairo_save(cr);
+      drawing().cairo_translate(cr, b.x + b.w / 2, b.y + b.h / 2);
+      drawing().cairo_scale(cr, b.w / 2, b.h / 2);
+      drawing().cairo_new_sub_path(cr);
+      drawing().cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+      drawing().cairo_close_path(cr);
+      drawing().cairo_restore(cr);
       break;
     case Shape::Kind::Path:
       for (const PathOp& op : s.path) {
         switch (op.kind) {
-          case PathOp::Kind::Move: cairo_move_to(cr, op.p1.x, op.p1.y); break;
-          case PathOp::Kind::Line: cairo_line_to(cr, op.p1.x, op.p1.y); break;
-          case PathOp::Kind::Curve: cairo_curve_to(cr, op.p1.x, op.p1.y, op.p2.x, op.p2.y, op.p3.x, op.p3.y); break;
-          case PathOp::Kind::Close: cairo_close_path(cr); break;
+          case PathOp::Kind::Move: drawing().cairo_move_to(cr, op.p1.x, op.p1.y); break;
+          case PathOp::Kind::Line: drawing().cairo_line_to(cr, op.p1.x, op.p1.y); break;
+          case PathOp::Kind::Curve:
+            drawing().cairo_curve_to(cr, op.p1.x, op.p1.y, op.p2.x, op.p2.y, op.p3.x, op.p3.y);
+            break;
+          case PathOp::Kind::Close: drawing().cairo_close_path(cr); break;
         }
       }
       break;
@@ -155,9 +155,9 @@ struct PixelBox {
 // The box of the surface's opaque pixels when every pixel in it is opaque
 // (a sky, a backdrop); empty otherwise.
 PixelBox opaque_box(cairo_surface_t* s) {
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = drawing().cairo_image_surface_get_data(s);
+  int w = drawing().cairo_image_surface_get_width(s), h = drawing().cairo_image_surface_get_height(s);
+  int stride = drawing().cairo_image_surface_get_stride(s);
   auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride)); };
   auto opaque = [](uint32_t px) { return (px >> 24) == 0xff; };
   PixelBox box{w, h, 0, 0};
@@ -176,10 +176,10 @@ PixelBox opaque_box(cairo_surface_t* s) {
 
 // The clip of cr as one box of whole device pixels; false when it is not one.
 bool pixel_clip(cairo_t* cr, PixelBox& box) {
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
-  cairo_restore(cr);
+  drawing().cairo_save(cr);
+  drawing().cairo_identity_matrix(cr);
+  cairo_rectangle_list_t* list = drawing().cairo_copy_clip_rectangle_list(cr);
+  drawing().cairo_restore(cr);
   bool one = list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1;
   if (one) {
     const cairo_rectangle_t& r = list->rectangles[0];
@@ -187,7 +187,7 @@ bool pixel_clip(cairo_t* cr, PixelBox& box) {
           r.height == std::floor(r.height) && std::abs(r.x) < 1e6 && std::abs(r.y) < 1e6;
     if (one) box = {int(r.x), int(r.y), int(r.x + r.width), int(r.y + r.height)};
   }
-  cairo_rectangle_list_destroy(list);
+  drawing().cairo_rectangle_list_destroy(list);
   return one;
 }
 
@@ -207,7 +207,8 @@ struct Bitmap {
   PixelBox opaque;    // a box of the bitmap every pixel of which is opaque; may be empty
   bool tile = false;  // one tile of art too big for one bitmap
   size_t bytes() const {
-    return size_t(cairo_image_surface_get_stride(pixels.get())) * size_t(cairo_image_surface_get_height(pixels.get()));
+    return size_t(drawing().cairo_image_surface_get_stride(pixels.get())) *
+           size_t(drawing().cairo_image_surface_get_height(pixels.get()));
   }
 };
 
@@ -338,32 +339,32 @@ struct Renderer::Impl {
 
   Impl() {
     make_scratch();
-    pango.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+    pango.reset(drawing().pango_font_map_create_context(drawing().pango_cairo_font_map_get_default()));
     // Unhinted metrics and unrounded positions: the same line breaks and glyph
     // places at every scale, so the window and a shot agree.
-    cairo_font_options_t* fo = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(pango.get(), fo);
-    cairo_font_options_destroy(fo);
-    pango_context_set_round_glyph_positions(pango.get(), FALSE);
+    cairo_font_options_t* fo = drawing().cairo_font_options_create();
+    drawing().cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    drawing().cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_SLIGHT);
+    drawing().cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+    drawing().pango_cairo_context_set_font_options(pango.get(), fo);
+    drawing().cairo_font_options_destroy(fo);
+    drawing().pango_context_set_round_glyph_positions(pango.get(), FALSE);
   }
 
   void make_scratch() {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    scratch.reset(cairo_create(s));
-    cairo_surface_destroy(s);
+    cairo_surface_t* s = drawing().cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    scratch.reset(drawing().cairo_create(s));
+    drawing().cairo_surface_destroy(s);
   }
 
   cairo_surface_t* image(const std::string& name) {
     std::string path = (!name.empty() && name[0] == '/') || assets.empty() ? name : assets + "/" + name;
     auto it = images.find(path);
     if (it != images.end()) return it->second.get();
-    Owned<cairo_surface_t> s(cairo_image_surface_create_from_png(path.c_str()));
-    cairo_status_t st = cairo_surface_status(s.get());
+    Owned<cairo_surface_t> s(drawing().cairo_image_surface_create_from_png(path.c_str()));
+    cairo_status_t st = drawing().cairo_surface_status(s.get());
     if (st != CAIRO_STATUS_SUCCESS) {
-      std::fprintf(stderr, "render: cannot load image %s: %s\n", path.c_str(), cairo_status_to_string(st));
+      std::fprintf(stderr, "render: cannot load image %s: %s\n", path.c_str(), drawing().cairo_status_to_string(st));
       s.reset();
     }
     return images.emplace(path, std::move(s)).first->second.get();
@@ -383,20 +384,20 @@ struct Renderer::Impl {
     for (const Shape& s : g->shapes) {
       CachedShape c;
       cairo_t* cr = scratch.get();
-      cairo_new_path(cr);
+      drawing().cairo_new_path(cr);
       add_shape_path(cr, s);
-      cairo_path_t* path = cairo_copy_path(cr);
+      cairo_path_t* path = drawing().cairo_copy_path(cr);
       if (path->status == CAIRO_STATUS_SUCCESS && path->num_data > 0) c.path.reset(path);
-      else cairo_path_destroy(path);
-      if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) make_scratch();  // a NaN in the art
+      else drawing().cairo_path_destroy(path);
+      if (drawing().cairo_status(cr) != CAIRO_STATUS_SUCCESS) make_scratch();  // a NaN in the art
       c.fill.reset(make_gradient(s.fill, 1));
       c.stroke.reset(make_gradient(s.stroke, 1));
       if (s.kind == Shape::Kind::Image) {
         c.image = image(s.image);
         if (c.image && !(s.box.w > 0 && s.box.h > 0)) {
           // Natural size: the art's bounds may not know it.
-          Rect natural = Rect::of(s.box.x, s.box.y, cairo_image_surface_get_width(c.image),
-                                  cairo_image_surface_get_height(c.image));
+          Rect natural = Rect::of(s.box.x, s.box.y, drawing().cairo_image_surface_get_width(c.image),
+                                  drawing().cairo_image_surface_get_height(c.image));
           e.bounds = e.bounds.united(natural);
         }
       }
@@ -416,34 +417,34 @@ struct Renderer::Impl {
     e.owner = f.weak_from_this();
     if (e.layout && e.key == key) return e;
 
-    PangoLayout* l = pango_layout_new(pango.get());
-    PangoFontDescription* fd = pango_font_description_new();
-    pango_font_description_set_family(fd, key.format.font.empty() ? "DejaVu Sans" : key.format.font.c_str());
-    pango_font_description_set_weight(fd, key.format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    PangoLayout* l = drawing().pango_layout_new(pango.get());
+    PangoFontDescription* fd = drawing().pango_font_description_new();
+    drawing().pango_font_description_set_family(fd, key.format.font.empty() ? "DejaVu Sans" : key.format.font.c_str());
+    drawing().pango_font_description_set_weight(fd, key.format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     double size = std::isfinite(key.format.size) ? std::clamp(key.format.size, 1.0, 1000.0) : 18.0;
-    pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
-    pango_layout_set_font_description(l, fd);
-    pango_font_description_free(fd);
+    drawing().pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
+    drawing().pango_layout_set_font_description(l, fd);
+    drawing().pango_font_description_free(fd);
     // Bad UTF-8 shows as replacement marks instead of cutting the text short.
-    gchar* valid = g_utf8_make_valid(key.text.data(), gssize(key.text.size()));
-    pango_layout_set_text(l, valid, -1);
-    g_free(valid);
+    gchar* valid = drawing().g_utf8_make_valid(key.text.data(), gssize(key.text.size()));
+    drawing().pango_layout_set_text(l, valid, -1);
+    drawing().g_free(valid);
 
     double inner_w = std::max(0.0, f.boxWidth - 2 * kGutter);
     if (!std::isfinite(inner_w)) inner_w = 0;
     if (key.wrap) {
-      pango_layout_set_width(l, int(inner_w * PANGO_SCALE));
-      pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+      drawing().pango_layout_set_width(l, int(inner_w * PANGO_SCALE));
+      drawing().pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
     }
     double k = 0;
     switch (key.format.align) {
-      case TextFormat::Align::Left: pango_layout_set_alignment(l, PANGO_ALIGN_LEFT); break;
+      case TextFormat::Align::Left: drawing().pango_layout_set_alignment(l, PANGO_ALIGN_LEFT); break;
       case TextFormat::Align::Centre:
-        pango_layout_set_alignment(l, PANGO_ALIGN_CENTER);
+        drawing().pango_layout_set_alignment(l, PANGO_ALIGN_CENTER);
         k = 0.5;
         break;
       case TextFormat::Align::Right:
-        pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
+        drawing().pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
         k = 1;
         break;
     }
@@ -451,7 +452,7 @@ struct Renderer::Impl {
     if (!key.wrap) {
       // Lines align among themselves; the block then aligns in the box.
       PangoRectangle logical;
-      pango_layout_get_extents(l, nullptr, &logical);
+      drawing().pango_layout_get_extents(l, nullptr, &logical);
       e.dx = (inner_w - double(logical.width) / PANGO_SCALE) * k;
     }
     e.layout.reset(l);
@@ -460,15 +461,15 @@ struct Renderer::Impl {
   }
 
   void draw_image(cairo_t* cr, const Shape& s, cairo_surface_t* img, double alpha) {
-    double w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+    double w = drawing().cairo_image_surface_get_width(img), h = drawing().cairo_image_surface_get_height(img);
     if (!(w > 0 && h > 0) || !finite_rect(s.box)) return;
-    cairo_save(cr);
-    cairo_translate(cr, s.box.x, s.box.y);
-    if (s.box.w > 0 && s.box.h > 0) cairo_scale(cr, s.box.w / w, s.box.h / h);
-    cairo_set_source_surface(cr, img, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_restore(cr);
+    drawing().cairo_save(cr);
+    drawing().cairo_translate(cr, s.box.x, s.box.y);
+    if (s.box.w > 0 && s.box.h > 0) drawing().cairo_scale(cr, s.box.w / w, s.box.h / h);
+    drawing().cairo_set_source_surface(cr, img, 0, 0);
+    drawing().cairo_pattern_set_filter(drawing().cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    drawing().cairo_paint_with_alpha(cr, alpha);
+    drawing().cairo_restore(cr);
   }
 
   void draw_shapes(cairo_t* cr, const Graphics& g, ArtEntry& e, double alpha) {
@@ -480,15 +481,15 @@ struct Renderer::Impl {
       bool fill = s.kind != Shape::Kind::Image && s.fill.visible();
       bool stroke = s.stroke.visible() && !(s.stroke_width < 0);
       if (!fill && !stroke) continue;
-      cairo_new_path(cr);
-      cairo_append_path(cr, c.path.get());
-      if (fill && set_paint(cr, s.fill, c.fill.get(), alpha)) cairo_fill_preserve(cr);
+      drawing().cairo_new_path(cr);
+      drawing().cairo_append_path(cr, c.path.get());
+      if (fill && set_paint(cr, s.fill, c.fill.get(), alpha)) drawing().cairo_fill_preserve(cr);
       if (stroke && set_paint(cr, s.stroke, c.stroke.get(), alpha)) {
         // Width 0 is a hairline of one unit.
-        cairo_set_line_width(cr, s.stroke_width > 0 ? s.stroke_width : 1);
-        cairo_stroke_preserve(cr);
+        drawing().cairo_set_line_width(cr, s.stroke_width > 0 ? s.stroke_width : 1);
+        drawing().cairo_stroke_preserve(cr);
       }
-      cairo_new_path(cr);
+      drawing().cairo_new_path(cr);
     }
   }
 
@@ -539,19 +540,19 @@ struct Renderer::Impl {
   // Draws the art at m into a new bitmap of the device box and keeps it.
   Bitmap* make_bitmap(const Graphics& g, ArtEntry& e, const cairo_matrix_t& m, const PixelBox& box, bool tile) {
     Bitmap b{m.xx, m.yx, m.xy, m.yy, nullptr, box.x0, box.y0, draws, {}, tile};
-    b.pixels.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.x1 - box.x0, box.y1 - box.y0));
-    if (cairo_surface_status(b.pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    b.pixels.reset(drawing().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.x1 - box.x0, box.y1 - box.y0));
+    if (drawing().cairo_surface_status(b.pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     {
-      Owned<cairo_t> bc(cairo_create(b.pixels.get()));
+      Owned<cairo_t> bc(drawing().cairo_create(b.pixels.get()));
       cairo_matrix_t at = m;
       at.x0 = -box.x0;
       at.y0 = -box.y0;
-      cairo_set_matrix(bc.get(), &at);
-      cairo_set_line_join(bc.get(), CAIRO_LINE_JOIN_ROUND);
-      cairo_set_line_cap(bc.get(), CAIRO_LINE_CAP_ROUND);
+      drawing().cairo_set_matrix(bc.get(), &at);
+      drawing().cairo_set_line_join(bc.get(), CAIRO_LINE_JOIN_ROUND);
+      drawing().cairo_set_line_cap(bc.get(), CAIRO_LINE_CAP_ROUND);
       draw_shapes(bc.get(), g, e, 1.0);
     }
-    cairo_surface_flush(b.pixels.get());
+    drawing().cairo_surface_flush(b.pixels.get());
     b.opaque = opaque_box(b.pixels.get());
     bitmap_bytes += b.bytes();
     if (e.bitmaps.size() >= kBitmapsPerArt) {
@@ -582,10 +583,10 @@ struct Renderer::Impl {
     PixelBox whole;
     if (!device_box(e, m, whole)) return false;
     double x1, y1, x2, y2;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    cairo_restore(cr);
+    drawing().cairo_save(cr);
+    drawing().cairo_identity_matrix(cr);
+    drawing().cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    drawing().cairo_restore(cr);
     // The part of the art in the clip, relative to the art's origin.
     int vx0 = std::max(whole.x0, int(std::floor(x1)) - ox), vx1 = std::min(whole.x1, int(std::ceil(x2)) - ox);
     int vy0 = std::max(whole.y0, int(std::floor(y1)) - oy), vy1 = std::min(whole.y1, int(std::ceil(y2)) - oy);
@@ -625,11 +626,11 @@ struct Renderer::Impl {
     ArtEntry& e = entry_for(g);
     if (e.bounds.valid) {
       double x1, y1, x2, y2;
-      cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+      drawing().cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
       if (!grown(e.bounds, 1).intersects(Rect::of(x1, y1, x2 - x1, y2 - y1))) return;
     }
     cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
+    drawing().cairo_get_matrix(cr, &m);
     snap_linear(m);
     double ox = std::round(m.x0), oy = std::round(m.y0);
     if (Bitmap* b = std::abs(ox) < 1e6 && std::abs(oy) < 1e6 ? bitmap_for(*g, e, m) : nullptr) {
@@ -644,24 +645,24 @@ struct Renderer::Impl {
   // pixels at full opacity, its opaque box is a plain copy (an opaque pixel
   // drawn over any other gives itself) and only the rest is blended.
   void blit(cairo_t* cr, const Bitmap& b, int x, int y, double alpha) {
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, b.pixels.get(), x, y);
+    drawing().cairo_save(cr);
+    drawing().cairo_identity_matrix(cr);
+    drawing().cairo_set_source_surface(cr, b.pixels.get(), x, y);
     if (alpha >= 1 && clip_is_pixels && !b.opaque.empty()) {
       PixelBox o = b.opaque.moved(x, y);
-      cairo_rectangle(cr, o.x0, o.y0, o.x1 - o.x0, o.y1 - o.y0);
-      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-      cairo_fill(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-      cairo_rectangle(cr, x, y, cairo_image_surface_get_width(b.pixels.get()),
-                      cairo_image_surface_get_height(b.pixels.get()));
-      cairo_rectangle(cr, o.x0, o.y0, o.x1 - o.x0, o.y1 - o.y0);
-      cairo_fill(cr);
+      drawing().cairo_rectangle(cr, o.x0, o.y0, o.x1 - o.x0, o.y1 - o.y0);
+      drawing().cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      drawing().cairo_fill(cr);
+      drawing().cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+      drawing().cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      drawing().cairo_rectangle(cr, x, y, drawing().cairo_image_surface_get_width(b.pixels.get()),
+                                drawing().cairo_image_surface_get_height(b.pixels.get()));
+      drawing().cairo_rectangle(cr, o.x0, o.y0, o.x1 - o.x0, o.y1 - o.y0);
+      drawing().cairo_fill(cr);
     } else {
-      cairo_paint_with_alpha(cr, alpha);
+      drawing().cairo_paint_with_alpha(cr, alpha);
     }
-    cairo_restore(cr);
+    drawing().cairo_restore(cr);
   }
 
   // The last object in drawing order whose art, as a bitmap kept from an
@@ -675,10 +676,10 @@ struct Renderer::Impl {
     if (!(a > 0)) return found;
     Matrix om = o.matrix();
     cairo_matrix_t local, next, check;
-    cairo_matrix_init(&local, om.a, om.b, om.c, om.d, om.tx, om.ty);
-    cairo_matrix_multiply(&next, &local, &parent);
+    drawing().cairo_matrix_init(&local, om.a, om.b, om.c, om.d, om.tx, om.ty);
+    drawing().cairo_matrix_multiply(&next, &local, &parent);
     check = next;
-    if (cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS) return found;
+    if (drawing().cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS) return found;
     if (o.art && a >= 1 && covers(o.art, next)) found = &o;
     for (const DisplayPtr& child : o.children())
       if (child) found = find_cover(*child, next, a, found);
@@ -699,27 +700,27 @@ struct Renderer::Impl {
     double w = f.boxWidth, h = f.boxHeight;
     if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) return;
     LayoutEntry& e = layout_for(f);
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, w, h);
-    if (set_paint(cr, f.background, nullptr, alpha)) cairo_fill_preserve(cr);
-    cairo_clip(cr);  // text does not spill out of its box
+    drawing().cairo_save(cr);
+    drawing().cairo_rectangle(cr, 0, 0, w, h);
+    if (set_paint(cr, f.background, nullptr, alpha)) drawing().cairo_fill_preserve(cr);
+    drawing().cairo_clip(cr);  // text does not spill out of its box
     set_color(cr, f.format.color, alpha);
-    cairo_move_to(cr, kGutter + e.dx, kGutter);
-    pango_cairo_show_layout(cr, e.layout.get());
+    drawing().cairo_move_to(cr, kGutter + e.dx, kGutter);
+    drawing().pango_cairo_show_layout(cr, e.layout.get());
     if (f.type() == TextField::Type::Input && focus == &f) {
       PangoRectangle caret;
-      pango_layout_get_cursor_pos(e.layout.get(), int(e.key.text.size()), &caret, nullptr);
-      cairo_rectangle(cr, kGutter + e.dx + double(caret.x) / PANGO_SCALE, kGutter + double(caret.y) / PANGO_SCALE, 1,
-                      double(caret.height) / PANGO_SCALE);
-      cairo_fill(cr);
+      drawing().pango_layout_get_cursor_pos(e.layout.get(), int(e.key.text.size()), &caret, nullptr);
+      drawing().cairo_rectangle(cr, kGutter + e.dx + double(caret.x) / PANGO_SCALE,
+                                kGutter + double(caret.y) / PANGO_SCALE, 1, double(caret.height) / PANGO_SCALE);
+      drawing().cairo_fill(cr);
     }
-    cairo_reset_clip(cr);
-    cairo_restore(cr);
+    drawing().cairo_reset_clip(cr);
+    drawing().cairo_restore(cr);
     if (f.border.visible()) {
-      cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
+      drawing().cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
       set_paint(cr, f.border, nullptr, alpha);
-      cairo_set_line_width(cr, 1);
-      cairo_stroke(cr);
+      drawing().cairo_set_line_width(cr, 1);
+      drawing().cairo_stroke(cr);
     }
   }
 
@@ -729,14 +730,14 @@ struct Renderer::Impl {
     if (!(a > 0)) return;  // nothing of the subtree would show (NaN too)
     Matrix m = o.matrix();
     cairo_matrix_t local, ctm, next, check;
-    cairo_matrix_init(&local, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    cairo_get_matrix(cr, &ctm);
-    cairo_matrix_multiply(&next, &local, &ctm);
+    drawing().cairo_matrix_init(&local, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    drawing().cairo_get_matrix(cr, &ctm);
+    drawing().cairo_matrix_multiply(&next, &local, &ctm);
     check = next;
     // A flat (scale 0) or broken transform would put cr in a sticky error state.
-    if (cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS) return;
-    cairo_save(cr);
-    cairo_set_matrix(cr, &next);
+    if (drawing().cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS) return;
+    drawing().cairo_save(cr);
+    drawing().cairo_set_matrix(cr, &next);
     if (cover == &o) cover = nullptr;
     // A MovieClip keeps its current frame's art in `art`, so one look serves both.
     if (o.art && !cover) draw_art(cr, o.art, a);
@@ -744,7 +745,7 @@ struct Renderer::Impl {
     if (field) draw_text(cr, *field, a);
     for (const DisplayPtr& child : o.children())
       if (child) draw_object(cr, *child, a);
-    cairo_restore(cr);
+    drawing().cairo_restore(cr);
   }
 
   // Where content with these own bounds, placed by m, may put pixels (stage
@@ -850,10 +851,13 @@ struct Renderer::Impl {
   }
 };
 
-Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+// Without cairo and pango a renderer has nothing to draw with: it draws nothing.
+Renderer::Renderer() : impl_(load_drawing() ? std::make_unique<Impl>() : nullptr) {}
 Renderer::~Renderer() = default;
 
-void Renderer::set_asset_dir(const std::string& dir) { impl_->assets = dir; }
+void Renderer::set_asset_dir(const std::string& dir) {
+  if (impl_) impl_->assets = dir;
+}
 
 namespace {
 
@@ -862,16 +866,16 @@ namespace {
 // exactly as a drawing of the whole stage draws it.
 void clip_to_pixels(cairo_t* cr, const Rect& area) {
   double x0 = area.x, y0 = area.y, x1 = area.right(), y1 = area.bottom();
-  cairo_user_to_device(cr, &x0, &y0);
-  cairo_user_to_device(cr, &x1, &y1);
+  drawing().cairo_user_to_device(cr, &x0, &y0);
+  drawing().cairo_user_to_device(cr, &x1, &y1);
   double l = std::floor(std::min(x0, x1)) - 2, t = std::floor(std::min(y0, y1)) - 2;
   double r = std::ceil(std::max(x0, x1)) + 2, b = std::ceil(std::max(y0, y1)) + 2;
   cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
-  cairo_identity_matrix(cr);
-  cairo_rectangle(cr, l, t, r - l, b - t);
-  cairo_set_matrix(cr, &m);
-  cairo_clip(cr);
+  drawing().cairo_get_matrix(cr, &m);
+  drawing().cairo_identity_matrix(cr);
+  drawing().cairo_rectangle(cr, l, t, r - l, b - t);
+  drawing().cairo_set_matrix(cr, &m);
+  drawing().cairo_clip(cr);
 }
 
 }  // namespace
@@ -881,30 +885,31 @@ void Renderer::draw(cairo_t* cr, const Stage& stage, double scale) {
 }
 
 void Renderer::draw_area(cairo_t* cr, const Stage& stage, double scale, const Rect& area) {
-  if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || !(scale > 0) || !std::isfinite(scale)) return;
+  if (!impl_ || !cr || drawing().cairo_status(cr) != CAIRO_STATUS_SUCCESS || !(scale > 0) || !std::isfinite(scale))
+    return;
   Impl& s = *impl_;
   ++s.draws;
   s.focus = stage.focus();
-  cairo_save(cr);
-  cairo_scale(cr, scale, scale);
+  drawing().cairo_save(cr);
+  drawing().cairo_scale(cr, scale, scale);
   if (area.valid && finite_rect(area)) clip_to_pixels(cr, area);
-  cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
-  cairo_clip(cr);
+  drawing().cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
+  drawing().cairo_clip(cr);
   s.clip_is_pixels = pixel_clip(cr, s.clip);
   s.cover = nullptr;
   if (s.clip_is_pixels && stage.top()) {
     cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
+    drawing().cairo_get_matrix(cr, &m);
     s.cover = s.find_cover(*stage.top(), m, 1.0, nullptr);
   }
   if (!s.cover) {
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
+    drawing().cairo_set_source_rgb(cr, 1, 1, 1);
+    drawing().cairo_paint(cr);
   }
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  drawing().cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  drawing().cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   if (stage.top()) s.draw_object(cr, *stage.top(), 1.0);
-  cairo_restore(cr);
+  drawing().cairo_restore(cr);
   s.cover = nullptr;
   s.clip_is_pixels = false;
   s.remember_drawn(stage, scale);
@@ -913,6 +918,7 @@ void Renderer::draw_area(cairo_t* cr, const Stage& stage, double scale, const Re
 }
 
 std::vector<Rect> Renderer::changed_areas(const Stage& stage, double scale) {
+  if (!impl_) return {};
   impl_->see_stage(stage);
   return impl_->differences(stage, scale);
 }
@@ -920,21 +926,23 @@ std::vector<Rect> Renderer::changed_areas(const Stage& stage, double scale) {
 bool Renderer::changed(const Stage& stage, double scale) { return !changed_areas(stage, scale).empty(); }
 
 TextMetrics Renderer::measure(const TextField& field) {
+  if (!impl_) return {};
   LayoutEntry& e = impl_->layout_for(field);
   PangoRectangle ink, logical;
-  pango_layout_get_extents(e.layout.get(), &ink, &logical);
+  drawing().pango_layout_get_extents(e.layout.get(), &ink, &logical);
   TextMetrics m;
   m.textWidth = double(logical.width) / PANGO_SCALE;
   m.textHeight = double(logical.height) / PANGO_SCALE;
   if (ink.width > 0 && ink.height > 0)
     m.ink = Rect::of(kGutter + e.dx + double(ink.x) / PANGO_SCALE, kGutter + double(ink.y) / PANGO_SCALE,
                      double(ink.width) / PANGO_SCALE, double(ink.height) / PANGO_SCALE);
-  m.numLines = pango_layout_get_line_count(e.layout.get());
-  m.unknownGlyphs = pango_layout_get_unknown_glyphs_count(e.layout.get());
+  m.numLines = drawing().pango_layout_get_line_count(e.layout.get());
+  m.unknownGlyphs = drawing().pango_layout_get_unknown_glyphs_count(e.layout.get());
   return m;
 }
 
 Renderer::CacheSizes Renderer::cache_sizes() const {
+  if (!impl_) return {};
   return CacheSizes{impl_->art.size(), impl_->layouts.size(), impl_->images.size(), impl_->bitmap_bytes};
 }
 
@@ -945,20 +953,21 @@ bool write_png(const Stage& stage, const std::string& path, std::string* error) 
     else std::fprintf(stderr, "render: %s\n", msg.c_str());
     return false;
   };
+  if (!load_drawing()) return fail("cairo and pango cannot be loaded");
   // One renderer for every shot: images load once, layouts stay warm.
   static Renderer renderer;
   renderer.set_asset_dir(asset_dir());
   double w = std::ceil(stage.stageWidth()), h = std::ceil(stage.stageHeight());
   if (!(w >= 1 && h >= 1 && w <= 16384 && h <= 16384)) return fail("the stage has no drawable size");
   // RGB24, as the window's texture: the stage is opaque.
-  Owned<cairo_surface_t> surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(w), int(h)));
+  Owned<cairo_surface_t> surface(drawing().cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(w), int(h)));
   {
-    Owned<cairo_t> cr(cairo_create(surface.get()));
+    Owned<cairo_t> cr(drawing().cairo_create(surface.get()));
     renderer.draw(cr.get(), stage, 1.0);
   }
-  cairo_surface_flush(surface.get());
-  cairo_status_t st = cairo_surface_write_to_png(surface.get(), path.c_str());
-  if (st != CAIRO_STATUS_SUCCESS) return fail(cairo_status_to_string(st));
+  drawing().cairo_surface_flush(surface.get());
+  cairo_status_t st = drawing().cairo_surface_write_to_png(surface.get(), path.c_str());
+  if (st != CAIRO_STATUS_SUCCESS) return fail(drawing().cairo_status_to_string(st));
   return true;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/window.h"
 
+#include "platform/drawing_library.h"
 #include "platform/sdl_library.h"
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +59,7 @@ struct Window::Impl {
   ~Impl() { close(); }
 
   void close() {
-    if (surface) cairo_surface_destroy(surface);
+    if (surface) drawing().cairo_surface_destroy(surface);
     if (texture) sdl().SDL_DestroyTexture(texture);
     if (sdl_renderer) sdl().SDL_DestroyRenderer(sdl_renderer);
     if (window) sdl().SDL_DestroyWindow(window);
@@ -124,16 +124,16 @@ struct Window::Impl {
   bool ensure_target(int w, int h) {
     if (texture && surface && w == out_w && h == out_h) return true;
     if (texture) sdl().SDL_DestroyTexture(texture);
-    if (surface) cairo_surface_destroy(surface);
+    if (surface) drawing().cairo_surface_destroy(surface);
     // Cairo's RGB24 is SDL's RGB888: 32-bit pixels, the top byte unused.
     texture = sdl().SDL_CreateTexture(sdl_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    surface = drawing().cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     out_w = w;
     out_h = h;
-    if (!texture || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    if (!texture || drawing().cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
       std::fprintf(stderr, "window: cannot make a %d x %d drawing surface: %s\n", w, h, sdl().SDL_GetError());
       if (texture) sdl().SDL_DestroyTexture(texture);
-      cairo_surface_destroy(surface);
+      drawing().cairo_surface_destroy(surface);
       texture = nullptr;
       surface = nullptr;
       return false;
@@ -149,13 +149,13 @@ struct Window::Impl {
     if (sdl().SDL_GetRendererOutputSize(sdl_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
     bool part = areas && texture && surface && w == out_w && h == out_h;
     if (!ensure_target(w, h)) return;
-    cairo_t* cr = cairo_create(surface);
+    cairo_t* cr = drawing().cairo_create(surface);
     Letterbox b = fit_stage(w, h, stage.stageWidth(), stage.stageHeight());
     if (!part) {
-      cairo_set_source_rgb(cr, 0, 0, 0);  // the bars
-      cairo_paint(cr);
+      drawing().cairo_set_source_rgb(cr, 0, 0, 0);  // the bars
+      drawing().cairo_paint(cr);
     }
-    cairo_translate(cr, b.x, b.y);
+    drawing().cairo_translate(cr, b.x, b.y);
     Rect drawn;
     if (part) {
       for (const Rect& a : *areas) {
@@ -165,8 +165,8 @@ struct Window::Impl {
     } else {
       renderer.draw(cr, stage, b.scale);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    drawing().cairo_destroy(cr);
+    drawing().cairo_surface_flush(surface);
     // Only what was drawn goes to the texture (the renderer draws each area
     // rounded out to whole pixels and 2 more).
     SDL_Rect r{0, 0, w, h};
@@ -177,8 +177,9 @@ struct Window::Impl {
                    std::min(h, int(std::ceil(b.y + drawn.bottom() * b.scale)) + 3) - t};
     }
     if (r.w > 0 && r.h > 0) {
-      int stride = cairo_image_surface_get_stride(surface);
-      sdl().SDL_UpdateTexture(texture, &r, cairo_image_surface_get_data(surface) + r.y * stride + r.x * 4, stride);
+      int stride = drawing().cairo_image_surface_get_stride(surface);
+      sdl().SDL_UpdateTexture(texture, &r, drawing().cairo_image_surface_get_data(surface) + r.y * stride + r.x * 4,
+                              stride);
     }
     sdl().SDL_RenderClear(sdl_renderer);
     sdl().SDL_RenderCopy(sdl_renderer, texture, nullptr, nullptr);
@@ -201,6 +202,10 @@ bool Window::open(const WindowOptions& options, std::string* error) {
   Impl& s = *impl_;
   s.close();
   if (!load_sdl()) return fail("cannot start video");
+  if (!load_drawing()) {
+    if (error) *error = "cannot draw: cairo and pango cannot be loaded";
+    return false;
+  }
   sdl().SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
@@ -208,7 +213,7 @@ bool Window::open(const WindowOptions& options, std::string* error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   s.window = sdl().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              std::max(options.width, 1), std::max(options.height, 1), flags);
+                                    std::max(options.width, 1), std::max(options.height, 1), flags);
   if (!s.window) return fail("cannot open the window");
   s.sdl_renderer = sdl().SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!s.sdl_renderer) s.sdl_renderer = sdl().SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
