@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/dynamic_library.h"
+
 namespace platform {
 namespace {
 
@@ -165,8 +167,24 @@ class Reader {
   bool cell_open_ = false;
 };
 
+// libxml2 is loaded when the first page is read (it brings ICU with it), so
+// a run that reads no page never loads it. Without it every page reads empty.
+#define FAIRY_HTML_FUNCTIONS(X) X(htmlReadMemory) X(xmlFreeDoc) X(xmlInitParser)
+
+struct HtmlFunctions {
+  FAIRY_HTML_FUNCTIONS(FAIRY_FUNCTION_POINTER)
+};
+
+void fill_html(void* handle, HtmlFunctions& table, const char*& missing) { FAIRY_HTML_FUNCTIONS(FAIRY_LOOK_UP) }
+
+const HtmlFunctions* load_html() {
+  static HtmlFunctions table;
+  static const bool loaded = load_table("libxml2.so.2", table, fill_html);
+  return loaded ? &table : nullptr;
+}
+
 struct DocFree {
-  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+  void operator()(xmlDoc* d) const { load_html()->xmlFreeDoc(d); }
 };
 
 // Depth first over the tree by its own links: no recursion, so however deep
@@ -217,12 +235,14 @@ std::string Page::text() const {
 }
 
 Page read_page(std::string_view html) {
-  xmlInitParser();
+  const HtmlFunctions* xml = load_html();
+  if (!xml) return {};
+  xml->xmlInitParser();
   int size = html.size() > size_t(INT_MAX) ? INT_MAX : int(html.size());
   // The text is UTF-8 already, whatever the page's own meta tag says.
   int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                 HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT;
-  std::unique_ptr<xmlDoc, DocFree> doc(htmlReadMemory(html.data(), size, nullptr, "UTF-8", options));
+  std::unique_ptr<xmlDoc, DocFree> doc(xml->htmlReadMemory(html.data(), size, nullptr, "UTF-8", options));
   Reader reader;
   if (doc) walk(doc.get(), reader);
   return reader.finish();

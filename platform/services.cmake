@@ -19,5 +19,8 @@ add_library(fairy_services STATIC
   ${CMAKE_CURRENT_LIST_DIR}/page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/webview.cpp
 )
-target_link_libraries(fairy_services PUBLIC fairy_core PkgConfig::CURL pugixml::pugixml PkgConfig::LIBXML2 Threads::Threads
+target_link_libraries(fairy_services PUBLIC fairy_core PkgConfig::CURL pugixml::pugixml Threads::Threads
   PRIVATE PkgConfig::DEVICE_SODIUM)
+# libxml2 is loaded when the first page is read (page.cpp): only its headers here.
+target_include_directories(fairy_services PRIVATE ${LIBXML2_INCLUDE_DIRS})
+target_link_libraries(fairy_services PRIVATE fairy_dynamic_library)
