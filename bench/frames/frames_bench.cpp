@@ -137,6 +137,8 @@ constexpr WholeLevel kWholeLevels[] = {
     {.level = 3, .script = "stonefall/level3_play.scn", .device = "cihaz-sf"},
     {.level = 4, .script = "stonefall/level4_play.scn", .device = "cihaz-sf"},
     {.level = 5, .script = "numbers/level5_play.scn"},
+    {.level = 6, .script = "numbers/level6_play.scn"},
+    {.level = 7, .script = "numbers/level7_play.scn"},
     {.level = 8, .script = "dragon/level8_play.scn", .seed = "8"},
 };
 
