@@ -12,6 +12,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/shared_object.h"
+
 namespace platform {
 
 #define FAIRY_SDL_FUNCTIONS(X)                                                                       \
@@ -27,8 +29,6 @@ namespace platform {
   X(Mix_AllocateChannels) X(Mix_CloseAudio) X(Mix_FreeChunk) X(Mix_HaltChannel) X(Mix_LoadWAV) \
   X(Mix_OpenAudio) X(Mix_PlayChannel) X(Mix_Playing)
 
-#define FAIRY_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
-
 struct SdlFunctions {
   FAIRY_SDL_FUNCTIONS(FAIRY_FUNCTION_POINTER)
 };
@@ -36,8 +36,6 @@ struct SdlFunctions {
 struct MixerFunctions {
   FAIRY_MIXER_FUNCTIONS(FAIRY_FUNCTION_POINTER)
 };
-
-#undef FAIRY_FUNCTION_POINTER
 
 const SdlFunctions* load_sdl();
 // Loads SDL2 first: the mixer's errors come from SDL_GetError.
