@@ -6,8 +6,10 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/curl_library.h"
 #include "platform/library.h"
 #include "platform/random.h"
 #include "platform/scenario.h"
@@ -54,6 +56,11 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
     std::fputs(launch_usage(program, hooks.launch).c_str(), stdout);
     return 0;
   }
+  // The network's library loads on a thread of its own while the symbols are
+  // read; the HTTP client's worker waits for that load before its first
+  // request. The thread is joined when the run ends, whichever way it ends.
+  std::jthread curl_loading([] { load_curl(); });
+
   // A headless run opens no window and no sound device, so nothing else
   // handles these signals there.
   if (opts.headless) catch_stop_signals();

@@ -1,20 +1,19 @@
 #include "platform/http.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/curl_library.h"
 
 namespace platform {
 namespace {
-
-std::once_flag curl_once;
 
 std::string lower_ascii(std::string_view s) {
   std::string out(s);
@@ -37,21 +36,21 @@ struct UrlParts {
 };
 
 // Scheme and host, lower case; the host is "" for an address without one (file:).
-bool parse_url(std::string_view url, UrlParts& out) {
-  CURLU* u = curl_url();
+bool parse_url(const CurlFunctions& curl, std::string_view url, UrlParts& out) {
+  CURLU* u = curl.curl_url();
   if (!u) return false;
-  bool ok = curl_url_set(u, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK;
+  bool ok = curl.curl_url_set(u, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK;
   char* scheme = nullptr;
   char* host = nullptr;
-  if (ok) ok = curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK;
+  if (ok) ok = curl.curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK;
   if (ok) {
-    curl_url_get(u, CURLUPART_HOST, &host, 0);
+    curl.curl_url_get(u, CURLUPART_HOST, &host, 0);
     out.scheme = lower_ascii(scheme);
     out.host = host ? lower_ascii(host) : "";
   }
-  curl_free(scheme);
-  curl_free(host);
-  curl_url_cleanup(u);
+  curl.curl_free(scheme);
+  curl.curl_free(host);
+  curl.curl_url_cleanup(u);
   return ok;
 }
 
@@ -76,9 +75,9 @@ std::string join_url(const std::string& base, std::string_view path) {
 }
 
 // Why this URL may not be fetched, or "" when it may.
-std::string refusal(const std::string& url) {
+std::string refusal(const CurlFunctions& curl, const std::string& url) {
   UrlParts parts;
-  if (!parse_url(url, parts)) return "refused, not a valid address: " + url;
+  if (!parse_url(curl, url, parts)) return "refused, not a valid address: " + url;
   if (parts.scheme == "https" && !parts.host.empty()) return "";
   if (parts.scheme == "http") {
     if (is_loopback_host(parts.host)) return "";
@@ -104,18 +103,25 @@ std::string trace_answer(std::string_view body, const std::vector<std::string>& 
   return out;
 }
 
+// A request on its way: described by send() on the main thread, then
+// exchanged by the worker, which alone makes its curl handle.
 struct Transfer {
-  CURL* easy = nullptr;
+  std::string url;
   std::string path;
-  std::string body;
+  HttpMethod method = HttpMethod::get;
+  std::string post_body;  // URL-encoded windows-1254
   bool decode_vars = false;
+  HttpDone done;
+
+  const CurlFunctions* curl = nullptr;
+  CURL* easy = nullptr;
+  std::string body;
   bool too_large = false;
   size_t max_body = 0;
-  HttpDone done;
   char errbuf[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
+    if (easy) curl->curl_easy_cleanup(easy);
   }
 };
 
@@ -130,17 +136,53 @@ size_t on_write(char* data, size_t size, size_t n, void* user) {
   return len;
 }
 
-HttpResult make_result(Transfer& t, CURLcode code) {
+// The transfer's easy handle with every option of its request; false when
+// curl gives no handle.
+bool prepare(const CurlFunctions& curl, Transfer& t, const HttpSettings& s) {
+  t.curl = &curl;
+  t.max_body = s.max_body;
+  t.easy = curl.curl_easy_init();
+  CURL* e = t.easy;
+  if (!e) return false;
+  curl.curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+  curl.curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl.curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect could leave the checked address
+  curl.curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!s.ca_file.empty()) curl.curl_easy_setopt(e, CURLOPT_CAINFO, s.ca_file.c_str());
+  curl.curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, s.timeout_ms);
+  curl.curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
+  curl.curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_write);
+  curl.curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  if (t.method == HttpMethod::post) {
+    curl.curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl.curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t.post_body.size()));
+    curl.curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, t.post_body.c_str());
+  } else if (t.method == HttpMethod::head) {
+    curl.curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+  }
+  return true;
+}
+
+HttpResult failure(std::string why, HttpFault fault) {
+  HttpResult r;
+  r.error = std::move(why);
+  r.fault = fault;
+  return r;
+}
+
+HttpResult make_result(const CurlFunctions& curl, Transfer& t, CURLcode code) {
   HttpResult r;
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  curl.curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   r.status = static_cast<int>(status);
   r.body_utf8 = from_cp1254(t.body);
   if (t.too_large) {
     r.error = "answer larger than " + std::to_string(t.max_body) + " bytes";
     r.fault = HttpFault::transport;
   } else if (code != CURLE_OK) {
-    r.error = t.errbuf[0] ? t.errbuf : curl_easy_strerror(code);
+    r.error = t.errbuf[0] ? t.errbuf : curl.curl_easy_strerror(code);
     r.fault = code == CURLE_OPERATION_TIMEDOUT                                      ? HttpFault::timed_out
               : code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ? HttpFault::refused
                                                                                     : HttpFault::transport;
@@ -163,8 +205,9 @@ std::map<std::string, std::string> decode_answer(std::string_view body) {
 }
 
 bool is_loopback_url(std::string_view url) {
+  const CurlFunctions* curl = load_curl();
   UrlParts parts;
-  return parse_url(url, parts) && is_loopback_host(parts.host);
+  return curl && parse_url(*curl, url, parts) && is_loopback_host(parts.host);
 }
 
 std::string mask_secrets(std::string_view form_text, const std::vector<std::string>& secret_fields) {
@@ -184,56 +227,89 @@ std::string mask_secrets(std::string_view form_text, const std::vector<std::stri
   return out;
 }
 
-// The worker thread owns the curl multi handle and every transfer handed to it.
+// The worker thread loads the library, then owns the curl multi handle and
+// every transfer handed to it. Until the multi handle exists (and for good
+// when the library is missing) it waits on `wake`; afterwards in curl_multi_poll,
+// which curl_multi_wakeup ends.
 struct HttpClient::Worker {
   Inbox& inbox;
   std::shared_ptr<bool> alive;
-  std::function<void(std::string)> trace;
-  std::vector<std::string> secret_fields;
-  CURLM* multi = nullptr;
+  const HttpSettings settings;
+  CurlLibrary& library;
   std::mutex mu;
+  std::condition_variable wake;
   std::vector<std::unique_ptr<Transfer>> pending;  // guarded by mu
   bool stop = false;                               // guarded by mu
+  const CurlFunctions* curl = nullptr;             // set once by the worker, under mu
+  CURLM* multi = nullptr;                          // likewise
   std::vector<std::unique_ptr<Transfer>> running;  // worker thread only
   std::thread thread;
 
-  Worker(Inbox& in, std::shared_ptr<bool> a, std::function<void(std::string)> tr, std::vector<std::string> secrets)
-      : inbox(in),
-        alive(std::move(a)),
-        trace(std::move(tr)),
-        secret_fields(std::move(secrets)),
-        multi(curl_multi_init()) {
+  Worker(Inbox& in, std::shared_ptr<bool> a, HttpSettings s, CurlLibrary& lib)
+      : inbox(in), alive(std::move(a)), settings(std::move(s)), library(lib) {
     thread = std::thread([this] { run(); });
   }
 
   void add(std::unique_ptr<Transfer> t) {
-    {
-      std::lock_guard<std::mutex> lock(mu);
-      pending.push_back(std::move(t));
-    }
-    curl_multi_wakeup(multi);
+    std::lock_guard<std::mutex> lock(mu);
+    pending.push_back(std::move(t));
+    wake_up();
+  }
+
+  // Under mu.
+  void wake_up() {
+    if (multi) curl->curl_multi_wakeup(multi);
+    wake.notify_one();
   }
 
   void run() {
-    for (;;) {
-      std::vector<std::unique_ptr<Transfer>> batch;
-      {
-        std::lock_guard<std::mutex> lock(mu);
-        if (stop) return;
-        batch.swap(pending);
-      }
-      for (auto& t : batch) {
-        curl_multi_add_handle(multi, t->easy);
-        running.push_back(std::move(t));
-      }
-      int still = 0;
-      curl_multi_perform(multi, &still);
-      int left = 0;
-      while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
-        if (m->msg == CURLMSG_DONE) finish(m->easy_handle, m->data.result);
-      }
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    open();
+    std::vector<std::unique_ptr<Transfer>> batch;
+    while (take(batch)) {
+      for (auto& t : batch) start(std::move(t));
+      batch.clear();
+      if (multi) exchange();
     }
+  }
+
+  // Waits for a load of the library already under way, or loads it.
+  void open() {
+    const CurlFunctions* c = library.functions();
+    CURLM* m = c ? c->curl_multi_init() : nullptr;
+    std::lock_guard<std::mutex> lock(mu);
+    curl = c;
+    multi = m;
+  }
+
+  // The transfers handed over since the last call; false once stopped.
+  bool take(std::vector<std::unique_ptr<Transfer>>& batch) {
+    std::unique_lock<std::mutex> lock(mu);
+    if (!multi) wake.wait(lock, [this] { return stop || !pending.empty(); });
+    if (stop) return false;
+    batch.swap(pending);
+    return true;
+  }
+
+  void start(std::unique_ptr<Transfer> t) {
+    // Without the library the server is as good as unreachable: the game waits and tries again.
+    if (!multi) return answer(*t, failure("no HTTP library", HttpFault::refused));
+    if (std::string why = refusal(*curl, t->url); !why.empty()) {
+      std::fprintf(stderr, "http: %s\n", why.c_str());
+      return answer(*t, failure(why, HttpFault::refused));
+    }
+    if (!prepare(*curl, *t, settings)) return answer(*t, failure("no transfer handle", HttpFault::transport));
+    curl->curl_multi_add_handle(multi, t->easy);
+    running.push_back(std::move(t));
+  }
+
+  void exchange() {
+    int still = 0;
+    curl->curl_multi_perform(multi, &still);
+    int left = 0;
+    while (CURLMsg* m = curl->curl_multi_info_read(multi, &left)) {
+      if (m->msg == CURLMSG_DONE) finish(m->easy_handle, m->data.result);
+    }
+    curl->curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
 
   void finish(CURL* easy, CURLcode code) {
@@ -241,10 +317,14 @@ struct HttpClient::Worker {
     if (it == running.end()) return;
     std::unique_ptr<Transfer> t = std::move(*it);
     running.erase(it);
-    curl_multi_remove_handle(multi, easy);
-    HttpResult result = make_result(*t, code);
-    inbox.post([&in = inbox, a = alive, tr = trace, secrets = secret_fields, path = t->path, done = std::move(t->done),
-                result = std::move(result)] {
+    curl->curl_multi_remove_handle(multi, easy);
+    answer(*t, make_result(*curl, *t, code));
+  }
+
+  // The answer goes to the game on the main loop.
+  void answer(Transfer& t, HttpResult result) {
+    inbox.post([&in = inbox, a = alive, tr = settings.trace, secrets = settings.secret_fields, path = t.path,
+                done = std::move(t.done), result = std::move(result)] {
       // The count drops only once the game has the answer, so a headless run
       // never sees a quiet moment between the transfer and its handling.
       if (*a) {
@@ -263,7 +343,7 @@ struct HttpClient::Worker {
   // Main thread, after the thread has been joined.
   void cancel_all() {
     for (auto& t : running) {
-      curl_multi_remove_handle(multi, t->easy);
+      curl->curl_multi_remove_handle(multi, t->easy);
       inbox.end_work();
     }
     running.clear();
@@ -275,18 +355,17 @@ struct HttpClient::Worker {
     {
       std::lock_guard<std::mutex> lock(mu);
       stop = true;
+      wake_up();
     }
-    curl_multi_wakeup(multi);
     if (thread.joinable()) thread.join();
     cancel_all();
-    curl_multi_cleanup(multi);
+    if (multi) curl->curl_multi_cleanup(multi);
   }
 };
 
-HttpClient::HttpClient(Inbox& inbox, HttpSettings settings)
+HttpClient::HttpClient(Inbox& inbox, HttpSettings settings, CurlLibrary& curl)
     : inbox_(inbox), settings_(std::move(settings)), alive_(std::make_shared<bool>(true)) {
-  std::call_once(curl_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  worker_ = std::make_unique<Worker>(inbox_, alive_, settings_.trace, settings_.secret_fields);
+  worker_ = std::make_unique<Worker>(inbox_, alive_, settings_, curl);
 }
 
 HttpClient::~HttpClient() { shutdown(); }
@@ -315,56 +394,25 @@ void HttpClient::send(HttpRequest request, HttpDone done) {
   if (settings_.trace)
     settings_.trace(std::string("http: ") + method + " " +
                     trace_text(request.path, encode_form(request.vars), settings_.secret_fields));
-
-  std::string url = join_url(settings_.base_url, request.path);
-  std::string why = worker_ ? refusal(url) : "refused, the client is shut down";
-  if (!why.empty()) {
-    std::fprintf(stderr, "http: %s\n", why.c_str());
-    if (!worker_) return;  // nothing may run after shutdown
-    // Still an answer on the main loop, never a call back from inside send().
-    inbox_.begin_work();
-    inbox_.post([&in = inbox_, a = alive_, tr = settings_.trace, path = request.path, why, done = std::move(done)] {
-      if (*a) {
-        if (tr) tr("http: failed " + path + ": " + why);
-        HttpResult r;
-        r.error = why;
-        r.fault = HttpFault::refused;
-        if (done) done(r);
-      }
-      in.end_work();
-    });
-    return;
+  if (!worker_) {
+    std::fprintf(stderr, "http: refused, the client is shut down\n");
+    return;  // nothing may run after shutdown
   }
 
   auto t = std::make_unique<Transfer>();
-  t->easy = curl_easy_init();
+  t->url = join_url(settings_.base_url, request.path);
   t->path = request.path;
+  t->method = request.method;
   t->decode_vars = request.decode_vars;
-  t->max_body = settings_.max_body;
   t->done = std::move(done);
-  CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect could leave the checked address
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!settings_.ca_file.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, settings_.ca_file.c_str());
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, settings_.timeout_ms);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_write);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   if (request.method == HttpMethod::post) {
     FormVars coded;
     coded.reserve(request.vars.size());
     for (const auto& [name, value] : request.vars) coded.emplace_back(to_cp1254(name), to_cp1254(value));
-    std::string body = encode_form(coded);
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.c_str());
-  } else if (request.method == HttpMethod::head) {
-    curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    t->post_body = encode_form(coded);
   }
+  // The answer, or the refusal of a forbidden address, comes on the main loop,
+  // never from inside send().
   inbox_.begin_work();
   worker_->add(std::move(t));
 }

@@ -5,6 +5,10 @@
 // Text crosses the wire in windows-1254: request values are converted from
 // UTF-8 before they are URL-encoded, answers are converted back to UTF-8.
 // HTTPS always checks certificates; plain HTTP is allowed only to loopback.
+//
+// The worker loads libcurl (curl_library.h) before its first transfer, so the
+// main thread never waits for it; without the library every request fails as
+// it does when the server cannot be reached.
 #pragma once
 
 #include <functional>
@@ -59,9 +63,13 @@ struct HttpRequest {
   bool decode_vars = false;  // decode the answer as URL-encoded variables
 };
 
+class CurlLibrary;
+CurlLibrary& system_curl();
+
 class HttpClient {
  public:
-  HttpClient(Inbox& inbox, HttpSettings settings);
+  // curl: the library the worker loads, the process's libcurl unless a test gives another.
+  HttpClient(Inbox& inbox, HttpSettings settings, CurlLibrary& curl = system_curl());
   ~HttpClient();  // shutdown()
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -92,7 +100,8 @@ class HttpClient {
 // UTF-8 (decoded first: an escaped byte is a windows-1254 byte). Never throws.
 std::map<std::string, std::string> decode_answer(std::string_view body);
 
-// Whether plain HTTP may go to this URL's host: 127.0.0.0/8, ::1 or localhost.
+// Whether plain HTTP may go to this URL's host: 127.0.0.0/8, ::1 or localhost
+// (loads libcurl, whose parser the client uses; false without it).
 bool is_loopback_url(std::string_view url);
 
 // A form body or query for the trace: values of password fields and of the

@@ -11,7 +11,7 @@ pkg_check_modules(FAIRY_SDL2_MIXER REQUIRED SDL2_mixer)
 add_library(fairy_sdl_library STATIC ${CMAKE_CURRENT_LIST_DIR}/sdl_library.cpp)
 target_include_directories(fairy_sdl_library PUBLIC ${FAIRY_SDL2_MIXER_INCLUDE_DIRS})
 target_compile_options(fairy_sdl_library PUBLIC ${FAIRY_SDL2_MIXER_CFLAGS_OTHER})
-target_link_libraries(fairy_sdl_library PUBLIC fairy_core fairy_dynamic_library)
+target_link_libraries(fairy_sdl_library PUBLIC fairy_core fairy_shared_object)
 # ---- end of SDL ------------------------------------------------------------------
 
 # ---- Sound: the sound service and the sounds it plays --------------------------

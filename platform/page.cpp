@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/dynamic_library.h"
+#include "platform/shared_object.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@ pkg_check_modules(FAIRY_CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo pangocairo)
 add_library(fairy_drawing_library STATIC ${CMAKE_CURRENT_LIST_DIR}/drawing_library.cpp)
 target_include_directories(fairy_drawing_library PUBLIC ${FAIRY_CAIRO_INCLUDE_DIRS})
 target_compile_options(fairy_drawing_library PUBLIC ${FAIRY_CAIRO_CFLAGS_OTHER})
-target_link_libraries(fairy_drawing_library PUBLIC fairy_dynamic_library)
+target_link_libraries(fairy_drawing_library PUBLIC fairy_shared_object)
 
 add_library(fairy_render STATIC ${CMAKE_CURRENT_LIST_DIR}/render.cpp)
 target_link_libraries(fairy_render PUBLIC fairy_core fairy_drawing_library)

@@ -6,7 +6,9 @@ namespace {
 
 void fill_sdl(void* handle, SdlFunctions& table, const char*& missing) { FAIRY_SDL_FUNCTIONS(FAIRY_LOOK_UP) }
 
-void fill_mixer(void* handle, MixerFunctions& table, const char*& missing) { FAIRY_MIXER_FUNCTIONS(FAIRY_LOOK_UP) }
+void fill_mixer(void* handle, MixerFunctions& table, const char*& missing) {
+  FAIRY_MIXER_FUNCTIONS(FAIRY_LOOK_UP)
+}
 
 }  // namespace
 

@@ -12,23 +12,22 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "platform/dynamic_library.h"
+#include "platform/shared_object.h"
 
 namespace platform {
 
-#define FAIRY_SDL_FUNCTIONS(X)                                                                                  \
-  X(SDL_CreateRenderer)                                                                                         \
-  X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer) X(SDL_DestroyTexture) X(SDL_DestroyWindow)    \
-      X(SDL_GetError) X(SDL_GetPerformanceCounter) X(SDL_GetPerformanceFrequency) X(SDL_GetRendererOutputSize)  \
-          X(SDL_GetWindowFlags) X(SDL_GetWindowSize) X(SDL_InitSubSystem) X(SDL_PollEvent) X(SDL_QuitSubSystem) \
-              X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_ResetHint) X(SDL_SetHint)         \
-                  X(SDL_SetTextInputRect) X(SDL_SetWindowFullscreen) X(SDL_StartTextInput) X(SDL_StopTextInput) \
-                      X(SDL_UpdateTexture) X(SDL_WaitEventTimeout)
+#define FAIRY_SDL_FUNCTIONS(X)                                                                       \
+  X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)              \
+  X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetError) X(SDL_GetPerformanceCounter)            \
+  X(SDL_GetPerformanceFrequency) X(SDL_GetRendererOutputSize) X(SDL_GetWindowFlags)                  \
+  X(SDL_GetWindowSize) X(SDL_InitSubSystem) X(SDL_PollEvent) X(SDL_QuitSubSystem) X(SDL_RenderClear) \
+  X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_ResetHint) X(SDL_SetHint) X(SDL_SetTextInputRect)     \
+  X(SDL_SetWindowFullscreen) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_UpdateTexture)         \
+  X(SDL_WaitEventTimeout)
 
-#define FAIRY_MIXER_FUNCTIONS(X)                                                                           \
-  X(Mix_AllocateChannels)                                                                                  \
-  X(Mix_CloseAudio) X(Mix_FreeChunk) X(Mix_HaltChannel) X(Mix_LoadWAV) X(Mix_OpenAudio) X(Mix_PlayChannel) \
-      X(Mix_Playing)
+#define FAIRY_MIXER_FUNCTIONS(X)                                                                  \
+  X(Mix_AllocateChannels) X(Mix_CloseAudio) X(Mix_FreeChunk) X(Mix_HaltChannel) X(Mix_LoadWAV) \
+  X(Mix_OpenAudio) X(Mix_PlayChannel) X(Mix_Playing)
 
 struct SdlFunctions {
   FAIRY_SDL_FUNCTIONS(FAIRY_FUNCTION_POINTER)

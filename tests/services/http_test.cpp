@@ -1,8 +1,12 @@
 // The HTTP client against servers on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
+#include <thread>
 
+#include "platform/curl_library.h"
 #include "platform/http.h"
 #include "support.h"
 
@@ -259,6 +263,89 @@ TEST_F(HttpExchange, TraceShowsPathsNotPasswords) {
   EXPECT_NE(lines[0].find("lumogiris.asp"), std::string::npos);
   EXPECT_NE(lines[1].find("sonuc=1"), std::string::npos);
   for (const auto& l : lines) EXPECT_EQ(l.find("gizli"), std::string::npos) << l;
+}
+
+// The library loads when the network first needs it: a fresh CurlLibrary is
+// one that no test has loaded yet.
+TEST(CurlLibrary, TwoThreadsAskingAtOnceGetTheSameTable) {
+  platform::CurlLibrary curl("libcurl.so.4");
+  const platform::CurlFunctions* got[2] = {};
+  std::thread other([&] { got[1] = curl.functions(); });
+  got[0] = curl.functions();
+  other.join();
+  ASSERT_NE(got[0], nullptr);
+  EXPECT_EQ(got[0], got[1]);
+  EXPECT_NE(got[0]->curl_easy_init, nullptr);
+  EXPECT_NE(got[0]->curl_url_get, nullptr);
+}
+
+TEST_F(HttpExchange, RequestsBeforeTheLoadEndAreAnswered) {
+  platform::CurlLibrary curl("libcurl.so.4");
+  HttpClient client(inbox, settings(), curl);
+  std::optional<HttpResult> first, second;
+  client.get_form("lumobord.asp", [&](const HttpResult& r) { first = r; });
+  client.post_form("lumogiris.asp", {{"kuladi", "ali"}}, [&](const HttpResult& r) { second = r; });
+  ASSERT_TRUE(test::pump_until(inbox, [&] { return first && second; }));
+  EXPECT_TRUE(first->ok) << first->error;
+  EXPECT_EQ(first->vars["sayi"], "3");
+  EXPECT_TRUE(second->ok) << second->error;
+  EXPECT_EQ(inbox.in_flight(), 0);
+}
+
+TEST_F(HttpExchange, ShutdownBeforeTheFirstAnswer) {
+  bool called = false;
+  {
+    platform::CurlLibrary curl("libcurl.so.4");
+    HttpClient client(inbox, settings(), curl);
+    client.get_form("lumobord.asp", [&](const HttpResult&) { called = true; });
+  }
+  inbox.drain();
+  EXPECT_FALSE(called);
+  EXPECT_EQ(inbox.in_flight(), 0);
+}
+
+// No libcurl, or one without a function the client calls: one line on stderr
+// for the whole run, and every request fails as with a server that cannot be
+// reached, so the game waits and tries again.
+TEST_F(HttpExchange, WithoutTheLibraryEveryRequestFailsQuietly) {
+  struct Case {
+    const char* file;
+    const char* said;
+  } cases[] = {
+      {"libfairy-no-such-curl.so.4", "cannot load libfairy-no-such-curl.so.4"},
+      {"libc.so.6", "libc.so.6 has no curl_global_init"},
+  };
+  for (const auto& c : cases) {
+    platform::CurlLibrary curl(c.file);
+    std::vector<std::string> lines;
+    auto s = settings();
+    s.trace = [&](std::string line) { lines.push_back(std::move(line)); };
+    ::testing::internal::CaptureStderr();
+    {
+      HttpClient client(inbox, s, curl);
+      std::vector<HttpResult> got;
+      client.get_form("lumobord.asp", [&](const HttpResult& r) { got.push_back(r); });
+      client.post_form("lumogiris.asp", {{"sifre", "gizli"}}, [&](const HttpResult& r) { got.push_back(r); });
+      ASSERT_TRUE(test::pump_until(inbox, [&] { return got.size() == 2; })) << c.file;
+      // Asked again later, by a second client: still no library, nothing more said.
+      HttpClient again(inbox, s, curl);
+      again.get_text("lumoboard.xml", [&](const HttpResult& r) { got.push_back(r); });
+      ASSERT_TRUE(test::pump_until(inbox, [&] { return got.size() == 3; })) << c.file;
+      for (const HttpResult& r : got) {
+        EXPECT_FALSE(r.ok) << c.file;
+        EXPECT_EQ(r.status, 0) << c.file;
+        EXPECT_EQ(r.fault, platform::HttpFault::refused) << c.file;
+        EXPECT_FALSE(r.error.empty()) << c.file;
+      }
+    }
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(curl.functions(), nullptr) << c.file;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(inbox.in_flight(), 0) << c.file;
+    ASSERT_EQ(lines.size(), 6u) << c.file;  // each request and its failure
+    EXPECT_NE(lines[2].find("http: failed lumobord.asp"), std::string::npos) << lines[2];
+  }
 }
 
 }  // namespace

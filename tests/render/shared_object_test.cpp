@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/drawing_library.h"
-#include "platform/dynamic_library.h"
+#include "platform/shared_object.h"
 
 using namespace platform;
 

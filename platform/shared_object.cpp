@@ -1,0 +1,18 @@
+#include "platform/shared_object.h"
+
+#include <cstdio>
+
+namespace platform {
+
+void* open_shared_object(const char* file) {
+  void* handle = dlopen(file, RTLD_NOW | RTLD_GLOBAL);
+  if (!handle) std::fprintf(stderr, "platform: cannot load %s (%s)\n", file, dlerror());
+  return handle;
+}
+
+bool all_functions_found(const char* file, const char* missing) {
+  if (missing) std::fprintf(stderr, "platform: %s has no %s\n", file, missing);
+  return !missing;
+}
+
+}  // namespace platform
