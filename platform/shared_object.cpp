@@ -5,7 +5,9 @@
 namespace platform {
 
 void* open_shared_object(const char* file) {
-  void* handle = dlopen(file, RTLD_NOW | RTLD_GLOBAL);
+  // Functions bound on their first call, as in a library the program links:
+  // binding every one at once costs libcurl's thirty-odd libraries ~2 ms of CPU.
+  void* handle = dlopen(file, RTLD_LAZY | RTLD_GLOBAL);
   if (!handle) std::fprintf(stderr, "platform: cannot load %s (%s)\n", file, dlerror());
   return handle;
 }
