@@ -254,9 +254,11 @@ bool Library::State::add(SymbolDesc desc, const std::weak_ptr<const State>& self
 }
 
 // A symbol that holds itself, directly or through other classes, would be
-// made without end: the first one of this load on each cycle is refused.
+// made without end: the first one of this load on each cycle is refused. The
+// loads before left no cycle, so a new one passes through this load's classes.
 int Library::State::refuse_cycles(const std::set<std::string>& loaded_now) {
   int dropped = 0;
+  if (!cycle_through(holds, loaded_now)) return 0;
   for (auto chain = find_cycle(holds); !chain.empty(); chain = find_cycle(holds)) {
     chain.pop_back();
     auto own = std::find_if(chain.begin(), chain.end(), [&](const std::string& c) { return loaded_now.count(c); });

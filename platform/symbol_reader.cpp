@@ -3,10 +3,13 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
+#include <unordered_map>
 
 namespace platform {
 
@@ -29,22 +32,34 @@ std::string where(const pugi::xml_node& n) {
 }
 
 // Every attribute of the element must be one of these: a typo is a fault, not a default.
-void allow(const pugi::xml_node& n, std::initializer_list<const char*> names) {
-  for (auto a : n.attributes()) {
-    bool ok = false;
-    for (const char* nm : names)
-      if (std::string_view(a.name()) == nm) ok = true;
-    if (!ok) fail(n, where(n) + " has no attribute '" + a.name() + "'");
+void allow(const pugi::xml_node& n, std::initializer_list<std::string_view> names) {
+  for (auto a : n.attributes())
+    if (std::find(names.begin(), names.end(), std::string_view(a.name())) == names.end())
+      fail(n, where(n) + " has no attribute '" + a.name() + "'");
+}
+
+// A number as strtod reads it from s (end is where the text stops); returns
+// where the number stops, s for none. The plain forms the files are written in
+// go through from_chars, which gives the same value quicker; whatever it does
+// not take whole (a '+', leading blanks, hex, a number out of range) goes to
+// strtod.
+const char* read_double(const char* s, const char* end, double* v) {
+  if ((*s >= '0' && *s <= '9') || *s == '-' || *s == '.') {
+    auto [stop, ec] = std::from_chars(s, end, *v);
+    if (ec == std::errc() && *stop != 'x' && *stop != 'X') return stop;
   }
+  char* stop = nullptr;
+  *v = std::strtod(s, &stop);
+  return stop;
 }
 
 double num(const pugi::xml_node& n, const char* attr, double fallback) {
   auto a = n.attribute(attr);
   if (!a) return fallback;
   const char* s = a.value();
-  char* end = nullptr;
-  double v = std::strtod(s, &end);
-  while (end && *end == ' ') ++end;
+  double v = 0;
+  const char* end = read_double(s, s + std::strlen(s), &v);
+  while (*end == ' ') ++end;
   if (end == s || *end != '\0' || !std::isfinite(v)) fail(n, where(n) + " " + attr + "=\"" + s + "\" is not a number");
   return v;
 }
@@ -169,9 +184,8 @@ class PathReader {
   double number() {
     skip();
     const char* s = text_ + i_;
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    size_t used = size_t(end - s);
+    double v = 0;
+    size_t used = size_t(read_double(s, text_ + d_.size(), &v) - s);
     if (used == 0 || !std::isfinite(v)) fail(n_, "<path> d: a number is missing after " + std::string(1, cmd_));
     i_ += used;
     return v;
@@ -568,44 +582,67 @@ std::vector<SymbolEntry> read_symbol_file(std::string_view xml, const std::strin
   return entries;
 }
 
-// Depth first with a stack of its own, so a long chain cannot exhaust the real one.
-std::vector<std::string> find_cycle(const ClassGraph& holds) {
-  enum Mark { New, Open, Done };
-  std::map<std::string_view, Mark> mark;
+namespace {
+
+enum Mark { New, Open, Done };
+using Marks = std::unordered_map<std::string_view, Mark>;
+
+// Depth first from `start` (not yet marked), with a stack of its own so that a
+// long chain cannot exhaust the real one: the first chain that comes back to a
+// class on the way, or empty.
+std::vector<std::string> cycle_from(const ClassGraph& holds, ClassGraph::const_iterator start, Marks& mark) {
   struct Step {
     const std::string* cls;
     const std::vector<std::string>* kids;
     size_t next;
   };
-  for (const auto& [start, kids] : holds) {
-    if (mark[start] != New) continue;
-    mark[start] = Open;
-    std::vector<Step> path{{&start, &kids, 0}};
-    while (!path.empty()) {
-      Step& at = path.back();
-      if (at.next == at.kids->size()) {
-        mark[*at.cls] = Done;
-        path.pop_back();
-        continue;
-      }
-      const std::string& kid = (*at.kids)[at.next++];
-      auto sym = holds.find(kid);
-      if (sym == holds.end()) continue;  // no symbol: nothing below it
-      Mark& m = mark[kid];
-      if (m == Open) {
-        auto from = std::find_if(path.begin(), path.end(), [&](const Step& s) { return *s.cls == kid; });
-        std::vector<std::string> chain;
-        for (auto it = from; it != path.end(); ++it) chain.push_back(*it->cls);
-        chain.push_back(kid);
-        return chain;
-      }
-      if (m == New) {
-        m = Open;
-        path.push_back({&sym->first, &sym->second, 0});
-      }
+  mark[start->first] = Open;
+  std::vector<Step> path{{&start->first, &start->second, 0}};
+  while (!path.empty()) {
+    Step& at = path.back();
+    if (at.next == at.kids->size()) {
+      mark[*at.cls] = Done;
+      path.pop_back();
+      continue;
+    }
+    const std::string& kid = (*at.kids)[at.next++];
+    auto sym = holds.find(kid);
+    if (sym == holds.end()) continue;  // no symbol: nothing below it
+    Mark& m = mark[kid];
+    if (m == Open) {
+      auto from = std::find_if(path.begin(), path.end(), [&](const Step& s) { return *s.cls == kid; });
+      std::vector<std::string> chain;
+      for (auto it = from; it != path.end(); ++it) chain.push_back(*it->cls);
+      chain.push_back(kid);
+      return chain;
+    }
+    if (m == New) {
+      m = Open;
+      path.push_back({&sym->first, &sym->second, 0});
     }
   }
   return {};
+}
+
+}  // namespace
+
+std::vector<std::string> find_cycle(const ClassGraph& holds) {
+  Marks mark;
+  for (auto start = holds.begin(); start != holds.end(); ++start) {
+    if (mark[start->first] != New) continue;
+    if (auto chain = cycle_from(holds, start, mark); !chain.empty()) return chain;
+  }
+  return {};
+}
+
+bool cycle_through(const ClassGraph& holds, const std::set<std::string>& added) {
+  Marks mark;
+  for (const std::string& cls : added) {
+    auto start = holds.find(cls);
+    if (start == holds.end() || mark[start->first] != New) continue;
+    if (!cycle_from(holds, start, mark).empty()) return true;
+  }
+  return false;
 }
 
 }  // namespace platform

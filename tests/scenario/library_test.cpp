@@ -324,6 +324,54 @@ TEST(LibraryPaths, ManyNumbersReadAsEachAlone) {
   }
 }
 
+// Every way a number may be written in an attribute or a path, and the ways
+// that are no number: each that is one reads as the C library reads it.
+TEST(LibraryPaths, NumbersInEveryFormReadAsTheCLibraryReadsThem) {
+  struct Form {
+    const char* text;
+    bool number;
+  } forms[] = {
+      {"12", true},     {"-3.5", true},   {"+7", true},     {" 4", true},      {"4  ", true},    {".5", true},
+      {"-.75", true},   {"5.", true},     {"1e2", true},    {"2.5E-1", true},  {"1e+3", true},   {"-0", true},
+      {"0x1A", true},   {"-0X8", true},   {"0x1p4", true},  {"1e-320", true},  {"1e-400", true}, {"007", true},
+      {"1234567.125", true},            {"0.1000000000000000055511151231257827", true},
+      {"", false},      {"a", false},     {"1,5", false},   {"5e", false},     {"1 2", false},   {"--1", false},
+      {"+-1", false},   {"-", false},     {".", false},     {"inf", false},    {"-Infinity", false},
+      {"nan", false},   {"1e999", false}, {"-1e400", false}, {"0x", false},    {"12px", false},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(std::string("'") + f.text + "'");
+    Library lib;
+    testing::internal::CaptureStderr();
+    int loaded = lib.load_text(std::string("<symbols><symbol class=\"s\" kind=\"sprite\"><child class=\"Sprite\" "
+                                           "name=\"c\" x=\"") + f.text + "\"/></symbol></symbols>",
+                               "mem.xml");
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(loaded, f.number ? 1 : 0) << err;
+    if (!f.number) {
+      EXPECT_NE(err.find("is not a number"), std::string::npos) << err;
+      continue;
+    }
+    EXPECT_EQ(lib.create("s")->getChildByName("c")->x, std::strtod(f.text, nullptr));
+  }
+  // In a path the numbers stand one after another: each ends where the C library stops reading it.
+  const char* path = "M 0x10,+.5 L1e-320-0 5.e1 -.25e+1\v7 .5.5-1";
+  std::vector<double> want = {16, 0.5, 1e-320, -0.0, 50, -2.5, 7, 0.5, 0.5, -1};
+  Library lib;
+  ASSERT_EQ(lib.load_text(std::string("<symbols><symbol class=\"p\"><path d=\"") + path +
+                              "\" stroke=\"#000000\"/></symbol></symbols>",
+                          "mem.xml"),
+            1);
+  const auto& ops = lib.symbol("p")->timeline->artFor(1)->shapes.at(0).path;
+  std::vector<double> got;
+  for (const PathOp& op : ops) got.insert(got.end(), {op.p1.x, op.p1.y});
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i], want[i]) << i;
+    EXPECT_EQ(std::signbit(got[i]), std::signbit(want[i])) << i;
+  }
+}
+
 // A symbol that holds itself would be made without end: refused at load, with
 // the chain of classes that closes the cycle.
 TEST(LibraryFaults, CycleOfClassesIsRefusedWithItsChain) {
