@@ -3,6 +3,7 @@
 // path, and a page of 8 MB (the HTTP client's cap) for the web view.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/library.h"
@@ -26,12 +27,16 @@ void BM_SymbolWithLongPath(benchmark::State& state) {
 }
 BENCHMARK(BM_SymbolWithLongPath)->Unit(benchmark::kMillisecond);
 
-// The game's own symbol folder, as the game loads it at start.
+// The game's own symbol folder, as the game loads it at start (the library's
+// end is not timed). Wall time: the files are read on several threads.
 void BM_LoadAssetsSymbols(benchmark::State& state) {
   int loaded = 0;
   for (auto _ : state) {
-    platform::Library lib;
-    loaded = lib.load_dir(FAIRY_SOURCE_DIR "/assets/symbols");
+    auto lib = std::make_unique<platform::Library>();
+    loaded = lib->load_dir(FAIRY_SOURCE_DIR "/assets/symbols");
+    state.PauseTiming();
+    lib.reset();
+    state.ResumeTiming();
   }
   state.counters["symbols"] = double(loaded);
 }

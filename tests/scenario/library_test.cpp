@@ -276,6 +276,65 @@ TEST(LibraryFaults, BrokenFileIsReportedAndTheFolderStillLoads) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("gone.xml: cannot be read"), std::string::npos);
 }
 
+// A folder of many files, read on several threads, loads and speaks as its
+// files loaded one after another in name order: faults of every file in
+// order, the first definition of a class wins, a cycle across files is
+// refused in the file that closes it, a file that cannot be opened is named
+// in its place.
+TEST(LibraryFaults, FolderLoadsAsItsFilesOneAfterAnother) {
+  auto dir = std::filesystem::temp_directory_path() / ("fairy_many_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<std::string> paths;
+  for (int i = 0; i < 40; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%02d.xml", i);
+    paths.push_back((dir / name).string());
+    std::string prev = i == 0 ? "Sprite" : "s" + std::to_string(i == 30 ? 39 : i - 1);
+    std::string xml = "<symbols>\n";
+    // Each holds the one before, s30 the last: the last file closes a cycle.
+    xml += "<symbol class=\"s" + std::to_string(i) + "\" kind=\"sprite\"><child class=\"" + prev + "\"/></symbol>\n";
+    xml += "<symbol class=\"shared\" kind=\"sprite\"/>\n";  // defined again by every file after the first
+    if (i % 3 == 0) xml += "<symbol class=\"bad" + std::to_string(i) + "\" frames=\"x\"/>\n";
+    for (int k = 0; k < 30; ++k)  // some weight, so that the files take a while to read
+      xml += "<symbol class=\"w" + std::to_string(i) + "_" + std::to_string(k) +
+             "\"><path d=\"M 0 0 L 10 10 20 0 Q 30 30 40 0 Z\" fill=\"#102030\"/></symbol>\n";
+    if (i == 17) xml = "<symbols>\n<symbol class=\"broken\">";
+    if (i == 23) {
+      std::filesystem::create_symlink(dir / "nowhere", paths.back());
+      continue;
+    }
+    std::ofstream(paths.back()) << xml << "</symbols>\n";
+  }
+  Library one_by_one;
+  testing::internal::CaptureStderr();
+  int want = 0;
+  for (const auto& p : paths) want += one_by_one.load_file(p);
+  std::string want_err = testing::internal::GetCapturedStderr();
+  // Files 17 and 23 hold no s17 and s23: those after them name a class nothing defines.
+  want_err += paths[18] + ":2: warning: child class s17 is defined by no symbol\n";
+  want_err += paths[24] + ":2: warning: child class s23 is defined by no symbol\n";
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    Library lib;
+    testing::internal::CaptureStderr();
+    int loaded = lib.load_dir(dir.string());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded, want);
+    EXPECT_EQ(err, want_err);
+    EXPECT_EQ(lib.faults(), one_by_one.faults());
+    ASSERT_EQ(lib.class_names(), one_by_one.class_names());
+    for (const auto& cls : lib.class_names()) {
+      EXPECT_EQ(lib.symbol(cls)->file, one_by_one.symbol(cls)->file) << cls;
+      EXPECT_EQ(lib.symbol(cls)->line, one_by_one.symbol(cls)->line) << cls;
+    }
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_NE(want_err.find(paths[23] + ": cannot be read; file skipped"), std::string::npos) << want_err;
+  EXPECT_NE(want_err.find(paths[39] + ":2: symbol s39: a cycle of classes s39 > s38 > s37"), std::string::npos);
+  EXPECT_NE(want_err.find(paths[39] + ":3: symbol shared: class shared is already defined at " + paths[0] + ":3"),
+            std::string::npos);
+}
+
 TEST(LibraryPaths, CommandsBecomeMovesLinesAndCubics) {
   Library lib;
   ASSERT_EQ(lib.load_text("<symbols><symbol class=\"p\"><path d=\"M0,0 L10 0 20 0 Q 30 60 60 0 C 1 2 3 4 5 6 Z\" "
