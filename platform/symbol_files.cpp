@@ -5,7 +5,6 @@
 #include <exception>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -17,9 +16,10 @@ SymbolFile read_symbol_path(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return file;
   file.readable = true;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  file.entries = read_symbol_file(buf.str(), path);
+  std::string text;
+  char chunk[1 << 14];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, size_t(in.gcount()));
+  file.entries = read_symbol_file(text, path);
   return file;
 }
 
