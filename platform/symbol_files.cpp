@@ -25,8 +25,10 @@ SymbolFile read_symbol_path(const std::string& path) {
 
 namespace {
 
-// More threads than this gain nothing on a folder of a few dozen files.
-constexpr unsigned kMaxReaders = 8;
+// Past this many threads a start reads the game's folder no sooner (its
+// largest file is a seventh of it) and spends more time on every thread's
+// memory being set up.
+constexpr unsigned kMaxReaders = 6;
 
 // The files to read, which one is read next and those read so far, shared by
 // the reading threads and the caller's.
