@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <variant>
 
+#include "platform/symbol_files.h"
 #include "platform/symbol_reader.h"
 
 namespace platform {
@@ -106,7 +105,13 @@ struct Library::State {
   std::map<std::string, Symbol> symbols;
   std::map<std::string, Factory> factories;
   // Classes named by children, with where, to check once a folder is loaded.
-  std::vector<std::pair<std::string, std::string>> uses;  // class, "file:line"
+  struct Use {
+    std::string cls;
+    size_t source;  // in `sources`
+    int line;
+  };
+  std::vector<Use> uses;
+  std::vector<std::string> sources;
   // The classes each symbol's children name, for the check on cycles.
   ClassGraph holds;
   std::set<std::string> refused;  // for a cycle
@@ -116,10 +121,15 @@ struct Library::State {
   DisplayPtr made_by_factory(const std::string& class_name) const;
   void dress(DisplayObject& obj, const Symbol& sym) const;
   void report(const std::string& source, const ReadFault& fault);
-  // Registers what the reader made of an entry; false, with a message, for a class defined before.
-  bool add(SymbolDesc desc, const std::weak_ptr<const State>& self);
+  // Registers what the reader made of an entry, its tracks given their makers;
+  // false, with a message, for a class defined before.
+  bool add(SymbolDesc desc, size_t source);
   // Reports and drops symbols on a cycle; returns how many of `loaded_now` went.
   int refuse_cycles(const std::set<std::string>& loaded_now);
+  // Registers what was read from `source` (give_makers done), reporting its
+  // faults; returns the symbols loaded.
+  int take(std::vector<SymbolEntry> entries, const std::string& source);
+  int take(SymbolFile& file);
 };
 
 namespace {
@@ -144,6 +154,15 @@ DisplayPtr make_child(const std::weak_ptr<const Library::State>& weak, const Chi
   apply_pose(*obj, desc.pose);
   obj->visible = desc.visible;
   return obj;
+}
+
+// Gives each track of what was read the maker of its child. It touches
+// nothing of the library, so it may run on the thread that read the file.
+void give_makers(std::vector<SymbolEntry>& entries, const std::weak_ptr<const Library::State>& self) {
+  for (SymbolEntry& entry : entries)
+    if (auto* desc = std::get_if<SymbolDesc>(&entry))
+      for (size_t i = 0; i < desc->children.size(); ++i)
+        desc->timeline->tracks[i].make = [self, child = desc->children[i]] { return make_child(self, child); };
 }
 
 // A Sprite shows frame 1: its art and the children that exist there.
@@ -231,7 +250,7 @@ void Library::State::report(const std::string& source, const ReadFault& fault) {
   std::fprintf(stderr, "%s:%d: %s; %s skipped\n", source.c_str(), fault.line, fault.what.c_str(), fault.skipped);
 }
 
-bool Library::State::add(SymbolDesc desc, const std::weak_ptr<const State>& self) {
+bool Library::State::add(SymbolDesc desc, size_t source) {
   Symbol& sym = desc.symbol;
   if (auto first = symbols.find(sym.class_name); first != symbols.end()) {
     report(sym.file, {sym.line, "symbol " + sym.class_name + ": class " + sym.class_name + " is already defined at " +
@@ -239,12 +258,10 @@ bool Library::State::add(SymbolDesc desc, const std::weak_ptr<const State>& self
     return false;
   }
   std::vector<std::string> kids;
-  for (size_t i = 0; i < desc.children.size(); ++i) {
-    const ChildSpec& child = desc.children[i];
-    desc.timeline->tracks[i].make = [self, child] { return make_child(self, child); };
+  for (const ChildSpec& child : desc.children) {
     if (child.kind != ChildSpec::Kind::Class) continue;
     kids.push_back(child.class_name);
-    uses.emplace_back(child.class_name, sym.file + ":" + std::to_string(sym.line));
+    uses.push_back({child.class_name, source, sym.line});
   }
   sym.timeline = std::move(desc.timeline);
   holds[sym.class_name] = std::move(kids);
@@ -254,9 +271,11 @@ bool Library::State::add(SymbolDesc desc, const std::weak_ptr<const State>& self
 }
 
 // A symbol that holds itself, directly or through other classes, would be
-// made without end: the first one of this load on each cycle is refused.
+// made without end: the first one of this load on each cycle is refused. The
+// loads before left no cycle, so a new one passes through this load's classes.
 int Library::State::refuse_cycles(const std::set<std::string>& loaded_now) {
   int dropped = 0;
+  if (!cycle_through(holds, loaded_now)) return 0;
   for (auto chain = find_cycle(holds); !chain.empty(); chain = find_cycle(holds)) {
     chain.pop_back();
     auto own = std::find_if(chain.begin(), chain.end(), [&](const std::string& c) { return loaded_now.count(c); });
@@ -280,33 +299,43 @@ int Library::State::refuse_cycles(const std::set<std::string>& loaded_now) {
 Library::Library() : state_(std::make_shared<State>()) {}
 Library::~Library() = default;
 
-int Library::load_text(std::string_view xml, const std::string& source) {
+int Library::State::take(std::vector<SymbolEntry> entries, const std::string& source) {
+  sources.push_back(source);
   int loaded = 0;
   std::set<std::string> loaded_now;
-  for (SymbolEntry& entry : read_symbol_file(xml, source)) {
+  for (SymbolEntry& entry : entries) {
     if (auto* fault = std::get_if<ReadFault>(&entry)) {
-      state_->report(source, *fault);
+      report(source, *fault);
       continue;
     }
     auto& desc = std::get<SymbolDesc>(entry);
     std::string cls = desc.symbol.class_name;
-    if (!state_->add(std::move(desc), state_)) continue;
+    if (!add(std::move(desc), sources.size() - 1)) continue;
     loaded_now.insert(cls);
     ++loaded;
   }
-  return loaded - state_->refuse_cycles(loaded_now);
+  return loaded - refuse_cycles(loaded_now);
+}
+
+int Library::State::take(SymbolFile& file) {
+  if (!file.readable) {
+    ++faults;
+    std::fprintf(stderr, "%s: cannot be read; file skipped\n", file.path.c_str());
+    return 0;
+  }
+  return take(std::move(file.entries), file.path);
+}
+
+int Library::load_text(std::string_view xml, const std::string& source) {
+  auto entries = read_symbol_file(xml, source);
+  give_makers(entries, state_);
+  return state_->take(std::move(entries), source);
 }
 
 int Library::load_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ++state_->faults;
-    std::fprintf(stderr, "%s: cannot be read; file skipped\n", path.c_str());
-    return 0;
-  }
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  return load_text(buf.str(), path);
+  SymbolFile file = read_symbol_path(path);
+  give_makers(file.entries, state_);
+  return state_->take(file);
 }
 
 int Library::load_dir(const std::string& dir) {
@@ -321,12 +350,16 @@ int Library::load_dir(const std::string& dir) {
   }
   std::sort(files.begin(), files.end());
   int loaded = 0;
-  for (const auto& f : files) loaded += load_file(f);
+  std::weak_ptr<const State> self = state_;
+  read_symbol_paths(
+      files, [&self](SymbolFile& file) { give_makers(file.entries, self); },
+      [&](SymbolFile& file) { loaded += state_->take(file); });
   // A child of a class that nothing defines shows as an empty Sprite; say so once, now.
   std::set<std::string> told;
-  for (const auto& [cls, at] : state_->uses) {
+  for (const auto& [cls, source, line] : state_->uses) {
     if (has(cls) || state_->refused.count(cls) || is_engine_class(cls) || !told.insert(cls).second) continue;
-    std::fprintf(stderr, "%s: warning: child class %s is defined by no symbol\n", at.c_str(), cls.c_str());
+    std::fprintf(stderr, "%s:%d: warning: child class %s is defined by no symbol\n", state_->sources[source].c_str(),
+                 line, cls.c_str());
   }
   return loaded;
 }

@@ -40,7 +40,9 @@ class Library {
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
-  // Every *.xml file of the folder, in name order. Returns the symbols loaded.
+  // Every *.xml file of the folder, in name order (read on several threads at
+  // once, registered and reported on this one as if one after another).
+  // Returns the symbols loaded.
   int load_dir(const std::string& dir);
   // Returns the symbols loaded from the file (0 when it cannot be read at all).
   int load_file(const std::string& path);

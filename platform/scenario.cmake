@@ -6,6 +6,7 @@ pkg_check_modules(FAIRY_PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 
 add_library(fairy_library STATIC
   ${CMAKE_CURRENT_LIST_DIR}/library.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/symbol_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/symbol_reader.cpp
 )
 target_link_libraries(fairy_library PUBLIC fairy_core PkgConfig::FAIRY_PUGIXML)

@@ -3,10 +3,14 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
+#include <unordered_map>
 
 namespace platform {
 
@@ -28,45 +32,89 @@ std::string where(const pugi::xml_node& n) {
   return s;
 }
 
-// Every attribute of the element must be one of these: a typo is a fault, not a default.
-void allow(const pugi::xml_node& n, std::initializer_list<const char*> names) {
-  for (auto a : n.attributes()) {
-    bool ok = false;
-    for (const char* nm : names)
-      if (std::string_view(a.name()) == nm) ok = true;
-    if (!ok) fail(n, where(n) + " has no attribute '" + a.name() + "'");
+// An element's attributes. Every one must be among the names the element may
+// have: a typo is a fault, not a default. They are gone through once, and
+// then looked up by name among those present (as with the element's own
+// lookup, the first of a name counts).
+class Attrs {
+ public:
+  Attrs(const pugi::xml_node& n, std::initializer_list<std::string_view> names) : n_(n) {
+    for (auto a : n.attributes()) {
+      std::string_view name = a.name();
+      if (std::none_of(names.begin(), names.end(), [&](std::string_view known) { return same(known, name); }))
+        fail(n, where(n) + " has no attribute '" + a.name() + "'");
+      if (!get(name) && count_ < kMost) {  // only names of the list, each once: never more than kMost
+        names_[count_] = name;
+        values_[count_++] = a.value();
+      }
+    }
   }
+
+  const pugi::xml_node& node() const { return n_; }
+  // The attribute's value, null when the element has none of that name.
+  const char* get(std::string_view name) const {
+    for (size_t i = 0; i < count_; ++i)
+      if (same(names_[i], name)) return values_[i];
+    return nullptr;
+  }
+
+ private:
+  // Names are short and mostly differ in length or first letter: those are looked at first.
+  static bool same(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(b) == 0));
+  }
+
+  static constexpr size_t kMost = 24;  // the longest list of names an element may have
+  pugi::xml_node n_;
+  std::array<std::string_view, kMost> names_;
+  std::array<const char*, kMost> values_;
+  size_t count_ = 0;
+};
+
+// A number as strtod reads it from s (end is where the text stops); returns
+// where the number stops, s for none. The plain forms the files are written in
+// go through from_chars, which gives the same value quicker; whatever it does
+// not take whole (a '+', leading blanks, hex, a number out of range) goes to
+// strtod.
+const char* read_double(const char* s, const char* end, double* v) {
+  if ((*s >= '0' && *s <= '9') || *s == '-' || *s == '.') {
+    auto [stop, ec] = std::from_chars(s, end, *v);
+    if (ec == std::errc() && *stop != 'x' && *stop != 'X') return stop;
+  }
+  char* stop = nullptr;
+  *v = std::strtod(s, &stop);
+  return stop;
 }
 
-double num(const pugi::xml_node& n, const char* attr, double fallback) {
-  auto a = n.attribute(attr);
-  if (!a) return fallback;
-  const char* s = a.value();
-  char* end = nullptr;
-  double v = std::strtod(s, &end);
-  while (end && *end == ' ') ++end;
-  if (end == s || *end != '\0' || !std::isfinite(v)) fail(n, where(n) + " " + attr + "=\"" + s + "\" is not a number");
+double num(const Attrs& a, const char* attr, double fallback) {
+  const char* s = a.get(attr);
+  if (!s) return fallback;
+  double v = 0;
+  const char* end = read_double(s, s + std::strlen(s), &v);
+  while (*end == ' ') ++end;
+  if (end == s || *end != '\0' || !std::isfinite(v))
+    fail(a.node(), where(a.node()) + " " + attr + "=\"" + s + "\" is not a number");
   return v;
 }
 
-double req_num(const pugi::xml_node& n, const char* attr) {
-  if (!n.attribute(attr)) fail(n, where(n) + " needs " + attr);
-  return num(n, attr, 0);
+double req_num(const Attrs& a, const char* attr) {
+  if (!a.get(attr)) fail(a.node(), where(a.node()) + " needs " + attr);
+  return num(a, attr, 0);
 }
 
-int whole(const pugi::xml_node& n, const char* attr, int fallback) {
-  double v = num(n, attr, fallback);
-  if (v != std::floor(v) || std::fabs(v) > 1e9) fail(n, where(n) + " " + attr + " must be a whole number");
+int whole(const Attrs& a, const char* attr, int fallback) {
+  double v = num(a, attr, fallback);
+  if (v != std::floor(v) || std::fabs(v) > 1e9) fail(a.node(), where(a.node()) + " " + attr + " must be a whole number");
   return int(v);
 }
 
-bool flag(const pugi::xml_node& n, const char* attr, bool fallback) {
-  auto a = n.attribute(attr);
-  if (!a) return fallback;
-  std::string_view v = a.value();
+bool flag(const Attrs& a, const char* attr, bool fallback) {
+  const char* s = a.get(attr);
+  if (!s) return fallback;
+  std::string_view v = s;
   if (v == "true" || v == "1") return true;
   if (v == "false" || v == "0") return false;
-  fail(n, where(n) + " " + attr + "=\"" + std::string(v) + "\" is not true or false");
+  fail(a.node(), where(a.node()) + " " + attr + "=\"" + std::string(v) + "\" is not true or false");
 }
 
 bool parse_hex(std::string_view hex, uint32_t* out) {
@@ -91,10 +139,10 @@ Color colour(const pugi::xml_node& n, const char* attr, std::string_view s) {
   fail(n, where(n) + " " + attr + "=\"" + std::string(s) + "\" is not #rrggbb or #rrggbbaa");
 }
 
-Paint solid_or_none(const pugi::xml_node& n, const char* attr) {
-  auto a = n.attribute(attr);
-  if (!a || std::string_view(a.value()) == "none") return Paint::none();
-  return Paint::solid(colour(n, attr, a.value()));
+Paint solid_or_none(const Attrs& a, const char* attr) {
+  const char* s = a.get(attr);
+  if (!s || std::string_view(s) == "none") return Paint::none();
+  return Paint::solid(colour(a.node(), attr, s));
 }
 
 // ---- shapes ----
@@ -104,12 +152,12 @@ void read_gradient_stops(const pugi::xml_node& g, Paint& p) {
   for (auto s : g.children()) {
     if (s.type() != pugi::node_element) continue;
     if (std::string_view(s.name()) != "stop") fail(s, where(g) + " holds only <stop>");
-    allow(s, {"offset", "color"});
+    Attrs a(s, {"offset", "color"});
     GradientStop st;
-    st.offset = req_num(s, "offset");
+    st.offset = req_num(a, "offset");
     if (st.offset < 0 || st.offset > 1) fail(s, "<stop> offset must lie in 0 … 1");
-    if (!s.attribute("color")) fail(s, "<stop> needs color");
-    st.color = colour(s, "color", s.attribute("color").value());
+    if (!a.get("color")) fail(s, "<stop> needs color");
+    st.color = colour(s, "color", a.get("color"));
     if (!p.stops.empty() && st.offset < p.stops.back().offset) fail(s, "<stop> offsets must not decrease");
     p.stops.push_back(st);
   }
@@ -120,20 +168,19 @@ void read_gradient_stops(const pugi::xml_node& g, Paint& p) {
 void read_gradient(const pugi::xml_node& g, Shape& shape) {
   Paint p;
   bool linear = std::string_view(g.name()) == "linear";
+  Attrs a = linear ? Attrs(g, {"for", "x1", "y1", "x2", "y2"}) : Attrs(g, {"for", "cx", "cy", "r"});
   if (linear) {
-    allow(g, {"for", "x1", "y1", "x2", "y2"});
     p.kind = Paint::Kind::Linear;
-    p.p0 = {req_num(g, "x1"), req_num(g, "y1")};
-    p.p1 = {req_num(g, "x2"), req_num(g, "y2")};
+    p.p0 = {req_num(a, "x1"), req_num(a, "y1")};
+    p.p1 = {req_num(a, "x2"), req_num(a, "y2")};
   } else {
-    allow(g, {"for", "cx", "cy", "r"});
     p.kind = Paint::Kind::Radial;
-    p.p0 = {req_num(g, "cx"), req_num(g, "cy")};
-    p.r1 = req_num(g, "r");
+    p.p0 = {req_num(a, "cx"), req_num(a, "cy")};
+    p.r1 = req_num(a, "r");
     if (p.r1 <= 0) fail(g, "<radial> r must be above 0");
   }
   read_gradient_stops(g, p);
-  std::string_view target = g.attribute("for") ? g.attribute("for").value() : "fill";
+  std::string_view target = a.get("for") ? a.get("for") : "fill";
   if (target == "fill") shape.fill = p;
   else if (target == "stroke") shape.stroke = p;
   else fail(g, where(g) + " for=\"" + std::string(target) + "\" is not fill or stroke");
@@ -169,9 +216,8 @@ class PathReader {
   double number() {
     skip();
     const char* s = text_ + i_;
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    size_t used = size_t(end - s);
+    double v = 0;
+    size_t used = size_t(read_double(s, text_ + d_.size(), &v) - s);
     if (used == 0 || !std::isfinite(v)) fail(n_, "<path> d: a number is missing after " + std::string(1, cmd_));
     i_ += used;
     return v;
@@ -239,35 +285,52 @@ bool is_shape(std::string_view name) {
   return name == "rect" || name == "roundrect" || name == "ellipse" || name == "path" || name == "image";
 }
 
-// The shape's kind and its outline: a box, a path or a picture.
-void read_outline(const pugi::xml_node& n, Shape& s) {
+bool is_track(std::string_view name) { return name == "child" || name == "hitbox" || name == "text"; }
+
+// How many element children of n `is` (is_shape, is_track) takes: room to
+// make before reading them, so that nothing read is moved as the lists grow.
+size_t count_children(const pugi::xml_node& n, bool (*is)(std::string_view)) {
+  size_t count = 0;
+  for (auto c : n.children())
+    if (c.type() == pugi::node_element && is(c.name())) ++count;
+  return count;
+}
+
+// The shape's attributes, checked against the names its kind may have.
+Attrs shape_attrs(const pugi::xml_node& n) {
   std::string_view name = n.name();
-  auto box = [&] { s.box = Rect::of(req_num(n, "x"), req_num(n, "y"), req_num(n, "w"), req_num(n, "h")); };
+  if (name == "rect") return Attrs(n, {"x", "y", "w", "h", "fill", "stroke", "stroke-width"});
+  if (name == "roundrect") return Attrs(n, {"x", "y", "w", "h", "r", "fill", "stroke", "stroke-width"});
+  if (name == "ellipse") return Attrs(n, {"cx", "cy", "rx", "ry", "fill", "stroke", "stroke-width"});
+  if (name == "path") return Attrs(n, {"d", "fill", "stroke", "stroke-width"});
+  return Attrs(n, {"x", "y", "w", "h", "src"});
+}
+
+// The shape's kind and its outline: a box, a path or a picture.
+void read_outline(const Attrs& a, Shape& s) {
+  const pugi::xml_node& n = a.node();
+  std::string_view name = n.name();
+  auto box = [&] { s.box = Rect::of(req_num(a, "x"), req_num(a, "y"), req_num(a, "w"), req_num(a, "h")); };
   if (name == "rect") {
-    allow(n, {"x", "y", "w", "h", "fill", "stroke", "stroke-width"});
     s.kind = Shape::Kind::Rect;
     box();
   } else if (name == "roundrect") {
-    allow(n, {"x", "y", "w", "h", "r", "fill", "stroke", "stroke-width"});
     s.kind = Shape::Kind::RoundRect;
     box();
-    s.radius = req_num(n, "r");
+    s.radius = req_num(a, "r");
   } else if (name == "ellipse") {
-    allow(n, {"cx", "cy", "rx", "ry", "fill", "stroke", "stroke-width"});
     s.kind = Shape::Kind::Ellipse;
-    double rx = req_num(n, "rx"), ry = req_num(n, "ry");
-    s.box = Rect::of(req_num(n, "cx") - rx, req_num(n, "cy") - ry, 2 * rx, 2 * ry);
+    double rx = req_num(a, "rx"), ry = req_num(a, "ry");
+    s.box = Rect::of(req_num(a, "cx") - rx, req_num(a, "cy") - ry, 2 * rx, 2 * ry);
   } else if (name == "path") {
-    allow(n, {"d", "fill", "stroke", "stroke-width"});
     s.kind = Shape::Kind::Path;
-    if (!n.attribute("d")) fail(n, "<path> needs d");
-    s.path = PathReader(n, n.attribute("d").value()).read();
+    if (!a.get("d")) fail(n, "<path> needs d");
+    s.path = PathReader(n, a.get("d")).read();
   } else {
-    allow(n, {"x", "y", "w", "h", "src"});
     s.kind = Shape::Kind::Image;
     // No size: the picture's own.
-    s.box = Rect::of(req_num(n, "x"), req_num(n, "y"), num(n, "w", 0), num(n, "h", 0));
-    s.image = n.attribute("src").value();
+    s.box = Rect::of(req_num(a, "x"), req_num(a, "y"), num(a, "w", 0), num(a, "h", 0));
+    if (const char* src = a.get("src")) s.image = src;
     if (s.image.empty()) fail(n, "<image> needs src");
   }
   if (s.box.valid && (s.box.w < 0 || s.box.h < 0)) fail(n, where(n) + " has a negative size");
@@ -275,10 +338,11 @@ void read_outline(const pugi::xml_node& n, Shape& s) {
 
 Shape read_shape(const pugi::xml_node& n) {
   Shape s;
-  read_outline(n, s);
-  s.fill = solid_or_none(n, "fill");
-  s.stroke = solid_or_none(n, "stroke");
-  s.stroke_width = num(n, "stroke-width", s.stroke.visible() ? 1 : 0);
+  Attrs a = shape_attrs(n);
+  read_outline(a, s);
+  s.fill = solid_or_none(a, "fill");
+  s.stroke = solid_or_none(a, "stroke");
+  s.stroke_width = num(a, "stroke-width", s.stroke.visible() ? 1 : 0);
   if (s.stroke_width < 0) fail(n, where(n) + " stroke-width must not be negative");
   for (auto g : n.children()) {
     if (g.type() != pugi::node_element) continue;
@@ -301,21 +365,22 @@ TextFormat::Align read_align(const pugi::xml_node& n, std::string_view v) {
   fail(n, where(n) + " align=\"" + std::string(v) + "\" is not left, centre or right");
 }
 
-TextSpec read_text_spec(const pugi::xml_node& n, double default_w, double default_h) {
+TextSpec read_text_spec(const Attrs& a, double default_w, double default_h) {
+  const pugi::xml_node& n = a.node();
   TextSpec t;
-  t.w = num(n, "w", default_w);
-  t.h = num(n, "h", default_h);
+  t.w = num(a, "w", default_w);
+  t.h = num(a, "h", default_h);
   if (t.w <= 0 || t.h <= 0) fail(n, where(n) + " w and h must be above 0");
-  t.format.size = num(n, "size", t.format.size);
+  t.format.size = num(a, "size", t.format.size);
   if (t.format.size <= 0) fail(n, where(n) + " size must be above 0");
-  if (auto a = n.attribute("color")) t.format.color = colour(n, "color", a.value());
-  if (auto a = n.attribute("font")) t.format.font = a.value();
-  t.format.bold = flag(n, "bold", false);
-  if (auto a = n.attribute("align")) t.format.align = read_align(n, a.value());
-  t.multiline = flag(n, "multiline", false);
-  t.type = flag(n, "input", false) ? TextField::Type::Input : TextField::Type::Dynamic;
-  t.password = flag(n, "password", false);
-  t.max_chars = whole(n, "maxchars", 0);
+  if (const char* v = a.get("color")) t.format.color = colour(n, "color", v);
+  if (const char* v = a.get("font")) t.format.font = v;
+  t.format.bold = flag(a, "bold", false);
+  if (const char* v = a.get("align")) t.format.align = read_align(n, v);
+  t.multiline = flag(a, "multiline", false);
+  t.type = flag(a, "input", false) ? TextField::Type::Input : TextField::Type::Dynamic;
+  t.password = flag(a, "password", false);
+  t.max_chars = whole(a, "maxchars", 0);
   if (t.max_chars < 0) fail(n, where(n) + " maxchars must not be negative");
   t.text = n.child_value();
   // "\n" in the initial text is a line break, as the game writes it.
@@ -327,37 +392,44 @@ TextSpec read_text_spec(const pugi::xml_node& n, double default_w, double defaul
 
 // ---- children ----
 
+// The attributes of a <child>, <hitbox> or <text> element.
+Attrs child_attrs(const pugi::xml_node& n) {
+  std::string_view el = n.name();
+  if (el == "child")
+    return Attrs(n, {"name", "class", "from", "to", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "visible"});
+  if (el == "hitbox") return Attrs(n, {"name", "from", "to", "x", "y", "w", "h", "scale", "scaleX", "scaleY", "rotation"});
+  return Attrs(n, {"name", "from", "to", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "visible", TEXT_ATTRS});
+}
+
 // What a <child>, <hitbox> or <text> element makes.
-ChildSpec read_child(const pugi::xml_node& n) {
+ChildSpec read_child(const Attrs& a) {
+  const pugi::xml_node& n = a.node();
   std::string_view el = n.name();
   ChildSpec desc;
   if (el == "child") {
-    allow(n, {"name", "class", "from", "to", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "visible"});
     desc.kind = ChildSpec::Kind::Class;
-    desc.class_name = n.attribute("class").value();
+    if (const char* cls = a.get("class")) desc.class_name = cls;
     if (desc.class_name.empty()) fail(n, "<child> needs class");
   } else if (el == "hitbox") {
-    allow(n, {"name", "from", "to", "x", "y", "w", "h", "scale", "scaleX", "scaleY", "rotation"});
     desc.kind = ChildSpec::Kind::HitBox;
     auto g = std::make_shared<Graphics>();
     Shape s;
     s.kind = Shape::Kind::Rect;
-    s.box = Rect::of(0, 0, req_num(n, "w"), req_num(n, "h"));
+    s.box = Rect::of(0, 0, req_num(a, "w"), req_num(a, "h"));
     if (s.box.w <= 0 || s.box.h <= 0) fail(n, "<hitbox> w and h must be above 0");
     s.fill = Paint::solid(Color::rgb(0xff00ff, 0.5));
     g->shapes.push_back(s);
     desc.hit_art = g;
     desc.visible = false;  // not drawn; still counts for hit tests and bounds
   } else {
-    allow(n, {"name", "from", "to", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "visible", TEXT_ATTRS});
     desc.kind = ChildSpec::Kind::Text;
-    desc.text = read_text_spec(n, 100, 24);
+    desc.text = read_text_spec(a, 100, 24);
   }
   return desc;
 }
 
 // The element's place attributes over `p`: what it leaves out stays.
-Pose read_pose(const pugi::xml_node& e, Pose p) {
+Pose read_pose(const Attrs& e, Pose p) {
   p.x = num(e, "x", p.x);
   p.y = num(e, "y", p.y);
   double sc = num(e, "scale", std::nan(""));
@@ -366,7 +438,7 @@ Pose read_pose(const pugi::xml_node& e, Pose p) {
   p.scaleY = num(e, "scaleY", p.scaleY);
   p.rotation = num(e, "rotation", p.rotation);
   p.alpha = num(e, "alpha", p.alpha);
-  if (p.alpha < 0 || p.alpha > 1) fail(e, where(e) + " alpha must lie in 0 … 1");
+  if (p.alpha < 0 || p.alpha > 1) fail(e.node(), where(e.node()) + " alpha must lie in 0 … 1");
   return p;
 }
 
@@ -377,16 +449,16 @@ void read_keys(const pugi::xml_node& n, Track& tr, ChildSpec& desc) {
   for (auto k : n.children()) {
     if (k.type() != pugi::node_element) continue;
     if (std::string_view(k.name()) != "key") fail(k, where(n) + " holds only <key>");
-    allow(k, {"frame", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "tween"});
-    if (!k.attribute("frame")) fail(k, "<key> needs frame");
-    int frame = whole(k, "frame", 1);
+    Attrs a(k, {"frame", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "tween"});
+    if (!a.get("frame")) fail(k, "<key> needs frame");
+    int frame = whole(a, "frame", 1);
     if (frame < tr.from || frame > tr.to)
       fail(k, "<key> frame " + std::to_string(frame) + " lies outside the child's frames");
     if (!tr.keys.empty() && frame <= tr.keys.back().frame) fail(k, "<key> frames must rise");
-    last = read_pose(k, last);
+    last = read_pose(a, last);
     Keyframe kf = last;
     kf.frame = frame;
-    kf.tween = flag(k, "tween", false);
+    kf.tween = flag(a, "tween", false);
     tr.keys.push_back(kf);
   }
   // One keyframe places the child once, like the attributes: the timeline then
@@ -401,16 +473,17 @@ void read_keys(const pugi::xml_node& n, Track& tr, ChildSpec& desc) {
 // timeline and what it makes.
 void read_track(const pugi::xml_node& n, SymbolDesc& out) {
   int frames = out.timeline->totalFrames;
-  ChildSpec desc = read_child(n);
+  Attrs a = child_attrs(n);
+  ChildSpec desc = read_child(a);
   Track tr;
-  tr.name = n.attribute("name").value();
+  if (const char* name = a.get("name")) tr.name = name;
   if (tr.name.empty() && std::string_view(n.name()) != "child") fail(n, where(n) + " needs name");
-  tr.from = whole(n, "from", 1);
-  tr.to = whole(n, "to", frames);
+  tr.from = whole(a, "from", 1);
+  tr.to = whole(a, "to", frames);
   if (tr.from < 1 || tr.to > frames || tr.from > tr.to)
     fail(n, where(n) + " from/to must lie within frames 1 … " + std::to_string(frames));
-  if (desc.kind != ChildSpec::Kind::HitBox) desc.visible = flag(n, "visible", true);
-  desc.pose = read_pose(n, Pose{});
+  if (desc.kind != ChildSpec::Kind::HitBox) desc.visible = flag(a, "visible", true);
+  desc.pose = read_pose(a, Pose{});
   read_keys(n, tr, desc);
   out.timeline->tracks.push_back(std::move(tr));
   out.children.push_back(std::move(desc));
@@ -418,9 +491,11 @@ void read_track(const pugi::xml_node& n, SymbolDesc& out) {
 
 // ---- symbols ----
 
-std::vector<int> read_stops(const pugi::xml_node& n, int frames) {
+std::vector<int> read_stops(const Attrs& a, int frames) {
+  const pugi::xml_node& n = a.node();
   std::vector<int> out;
-  std::istringstream in(n.attribute("stops").value());
+  const char* stops = a.get("stops");
+  std::istringstream in(stops ? stops : "");
   std::string tok;
   while (in >> tok) {
     char* end = nullptr;
@@ -442,8 +517,7 @@ Symbol::Kind read_kind(const pugi::xml_node& n) {
 }
 
 void read_text_symbol(const pugi::xml_node& n, Symbol& sym) {
-  allow(n, {"class", "kind", TEXT_ATTRS});
-  sym.text = read_text_spec(n, 100, 24);
+  sym.text = read_text_spec(Attrs(n, {"class", "kind", TEXT_ATTRS}), 100, 24);
   for (auto c : n.children())
     if (c.type() == pugi::node_element) fail(c, "a text symbol holds only its text");
 }
@@ -451,12 +525,13 @@ void read_text_symbol(const pugi::xml_node& n, Symbol& sym) {
 // <frame n>: the shapes that frame n draws.
 void read_frame(const pugi::xml_node& c, Timeline& tl) {
   int frames = tl.totalFrames;
-  allow(c, {"n"});
-  if (!c.attribute("n")) fail(c, "<frame> needs n");
-  int f = whole(c, "n", 1);
+  Attrs a(c, {"n"});
+  if (!a.get("n")) fail(c, "<frame> needs n");
+  int f = whole(a, "n", 1);
   if (f < 1 || f > frames) fail(c, "<frame> n=" + std::to_string(f) + " lies outside 1 … " + std::to_string(frames));
   if (tl.art[size_t(f - 1)]) fail(c, "<frame> " + std::to_string(f) + " is drawn twice");
   auto g = std::make_shared<Graphics>();
+  g->shapes.reserve(count_children(c, is_shape));
   for (auto s : c.children()) {
     if (s.type() != pugi::node_element) continue;
     if (!is_shape(s.name())) fail(s, "<frame> holds only shapes, not " + where(s));
@@ -468,8 +543,7 @@ void read_frame(const pugi::xml_node& c, Timeline& tl) {
 void read_caption(const pugi::xml_node& c, Symbol& sym) {
   if (sym.kind != Symbol::Kind::Button) fail(c, "only a button has a <caption>");
   if (sym.has_caption) fail(c, "a button has one <caption>");
-  allow(c, {"size", "color", "font", "bold"});
-  sym.caption = read_text_spec(c, 100, 24);
+  sym.caption = read_text_spec(Attrs(c, {"size", "color", "font", "bold"}), 100, 24);
   sym.caption.format.align = TextFormat::Align::Centre;
   sym.has_caption = true;
 }
@@ -479,11 +553,14 @@ void read_caption(const pugi::xml_node& c, Symbol& sym) {
 void read_part(const pugi::xml_node& c, SymbolDesc& out, std::shared_ptr<Graphics>& loose) {
   std::string_view el = c.name();
   if (is_shape(el)) {
-    if (!loose) loose = std::make_shared<Graphics>();
+    if (!loose) {
+      loose = std::make_shared<Graphics>();
+      loose->shapes.reserve(count_children(c.parent(), is_shape));
+    }
     loose->shapes.push_back(read_shape(c));
   } else if (el == "frame") {
     read_frame(c, *out.timeline);
-  } else if (el == "child" || el == "hitbox" || el == "text") {
+  } else if (is_track(el)) {
     read_track(c, out);
   } else if (el == "caption") {
     read_caption(c, out.symbol);
@@ -502,8 +579,8 @@ SymbolDesc read_symbol(const pugi::xml_node& n) {
     read_text_symbol(n, sym);
     return out;
   }
-  allow(n, {"class", "kind", "frames", "stops"});
-  int frames = whole(n, "frames", 1);
+  Attrs a(n, {"class", "kind", "frames", "stops"});
+  int frames = whole(a, "frames", 1);
   if (frames < 1 || frames > 100000) fail(n, "frames must lie in 1 … 100000");
   if (frames > 1 && sym.kind != Symbol::Kind::Clip) fail(n, "only a clip has more than one frame");
 
@@ -511,7 +588,10 @@ SymbolDesc read_symbol(const pugi::xml_node& n) {
   Timeline& tl = *out.timeline;
   tl.totalFrames = frames;
   tl.art.resize(size_t(frames));
-  tl.stops = read_stops(n, frames);
+  tl.stops = read_stops(a, frames);
+  size_t tracks = count_children(n, is_track);
+  tl.tracks.reserve(tracks);
+  out.children.reserve(tracks);
   std::shared_ptr<Graphics> loose;
   for (auto c : n.children())
     if (c.type() == pugi::node_element) read_part(c, out, loose);
@@ -568,44 +648,67 @@ std::vector<SymbolEntry> read_symbol_file(std::string_view xml, const std::strin
   return entries;
 }
 
-// Depth first with a stack of its own, so a long chain cannot exhaust the real one.
-std::vector<std::string> find_cycle(const ClassGraph& holds) {
-  enum Mark { New, Open, Done };
-  std::map<std::string_view, Mark> mark;
+namespace {
+
+enum Mark { New, Open, Done };
+using Marks = std::unordered_map<std::string_view, Mark>;
+
+// Depth first from `start` (not yet marked), with a stack of its own so that a
+// long chain cannot exhaust the real one: the first chain that comes back to a
+// class on the way, or empty.
+std::vector<std::string> cycle_from(const ClassGraph& holds, ClassGraph::const_iterator start, Marks& mark) {
   struct Step {
     const std::string* cls;
     const std::vector<std::string>* kids;
     size_t next;
   };
-  for (const auto& [start, kids] : holds) {
-    if (mark[start] != New) continue;
-    mark[start] = Open;
-    std::vector<Step> path{{&start, &kids, 0}};
-    while (!path.empty()) {
-      Step& at = path.back();
-      if (at.next == at.kids->size()) {
-        mark[*at.cls] = Done;
-        path.pop_back();
-        continue;
-      }
-      const std::string& kid = (*at.kids)[at.next++];
-      auto sym = holds.find(kid);
-      if (sym == holds.end()) continue;  // no symbol: nothing below it
-      Mark& m = mark[kid];
-      if (m == Open) {
-        auto from = std::find_if(path.begin(), path.end(), [&](const Step& s) { return *s.cls == kid; });
-        std::vector<std::string> chain;
-        for (auto it = from; it != path.end(); ++it) chain.push_back(*it->cls);
-        chain.push_back(kid);
-        return chain;
-      }
-      if (m == New) {
-        m = Open;
-        path.push_back({&sym->first, &sym->second, 0});
-      }
+  mark[start->first] = Open;
+  std::vector<Step> path{{&start->first, &start->second, 0}};
+  while (!path.empty()) {
+    Step& at = path.back();
+    if (at.next == at.kids->size()) {
+      mark[*at.cls] = Done;
+      path.pop_back();
+      continue;
+    }
+    const std::string& kid = (*at.kids)[at.next++];
+    auto sym = holds.find(kid);
+    if (sym == holds.end()) continue;  // no symbol: nothing below it
+    Mark& m = mark[kid];
+    if (m == Open) {
+      auto from = std::find_if(path.begin(), path.end(), [&](const Step& s) { return *s.cls == kid; });
+      std::vector<std::string> chain;
+      for (auto it = from; it != path.end(); ++it) chain.push_back(*it->cls);
+      chain.push_back(kid);
+      return chain;
+    }
+    if (m == New) {
+      m = Open;
+      path.push_back({&sym->first, &sym->second, 0});
     }
   }
   return {};
+}
+
+}  // namespace
+
+std::vector<std::string> find_cycle(const ClassGraph& holds) {
+  Marks mark;
+  for (auto start = holds.begin(); start != holds.end(); ++start) {
+    if (mark[start->first] != New) continue;
+    if (auto chain = cycle_from(holds, start, mark); !chain.empty()) return chain;
+  }
+  return {};
+}
+
+bool cycle_through(const ClassGraph& holds, const std::set<std::string>& added) {
+  Marks mark;
+  for (const std::string& cls : added) {
+    auto start = holds.find(cls);
+    if (start == holds.end() || mark[start->first] != New) continue;
+    if (!cycle_from(holds, start, mark).empty()) return true;
+  }
+  return false;
 }
 
 }  // namespace platform

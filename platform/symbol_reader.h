@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,5 +49,10 @@ using ClassGraph = std::map<std::string, std::vector<std::string>>;
 // A chain of symbol classes, each holding the next as a child, that comes back
 // to where it started ("a", "b", "a"); empty when there is none.
 std::vector<std::string> find_cycle(const ClassGraph& holds);
+
+// Whether a cycle passes through one of the `added` classes. When `holds` had
+// none before they were added, the same as find_cycle finding one, at the cost
+// of what the added classes reach rather than of the whole graph.
+bool cycle_through(const ClassGraph& holds, const std::set<std::string>& added);
 
 }  // namespace platform

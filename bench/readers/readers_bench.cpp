@@ -1,7 +1,9 @@
-// How long the game takes to read the largest inputs it accepts: a symbol
-// with a 512 KB path, and a page of 8 MB (the HTTP client's cap) for the web view.
+// How long the game takes to read what it reads at every start, the whole
+// symbol library, and the largest inputs it accepts: a symbol with a 512 KB
+// path, and a page of 8 MB (the HTTP client's cap) for the web view.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/library.h"
@@ -24,6 +26,21 @@ void BM_SymbolWithLongPath(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
 }
 BENCHMARK(BM_SymbolWithLongPath)->Unit(benchmark::kMillisecond);
+
+// The game's own symbol folder, as the game loads it at start (the library's
+// end is not timed). Wall time: the files are read on several threads.
+void BM_LoadAssetsSymbols(benchmark::State& state) {
+  int loaded = 0;
+  for (auto _ : state) {
+    auto lib = std::make_unique<platform::Library>();
+    loaded = lib->load_dir(FAIRY_SOURCE_DIR "/assets/symbols");
+    state.PauseTiming();
+    lib.reset();
+    state.ResumeTiming();
+  }
+  state.counters["symbols"] = double(loaded);
+}
+BENCHMARK(BM_LoadAssetsSymbols)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Half score rows, half scripts and styles: the two things a page is made of here.
 std::string big_page(size_t bytes) {

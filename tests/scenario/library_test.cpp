@@ -276,6 +276,65 @@ TEST(LibraryFaults, BrokenFileIsReportedAndTheFolderStillLoads) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("gone.xml: cannot be read"), std::string::npos);
 }
 
+// A folder of many files, read on several threads, loads and speaks as its
+// files loaded one after another in name order: faults of every file in
+// order, the first definition of a class wins, a cycle across files is
+// refused in the file that closes it, a file that cannot be opened is named
+// in its place.
+TEST(LibraryFaults, FolderLoadsAsItsFilesOneAfterAnother) {
+  auto dir = std::filesystem::temp_directory_path() / ("fairy_many_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<std::string> paths;
+  for (int i = 0; i < 40; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%02d.xml", i);
+    paths.push_back((dir / name).string());
+    std::string prev = i == 0 ? "Sprite" : "s" + std::to_string(i == 30 ? 39 : i - 1);
+    std::string xml = "<symbols>\n";
+    // Each holds the one before, s30 the last: the last file closes a cycle.
+    xml += "<symbol class=\"s" + std::to_string(i) + "\" kind=\"sprite\"><child class=\"" + prev + "\"/></symbol>\n";
+    xml += "<symbol class=\"shared\" kind=\"sprite\"/>\n";  // defined again by every file after the first
+    if (i % 3 == 0) xml += "<symbol class=\"bad" + std::to_string(i) + "\" frames=\"x\"/>\n";
+    for (int k = 0; k < 30; ++k)  // some weight, so that the files take a while to read
+      xml += "<symbol class=\"w" + std::to_string(i) + "_" + std::to_string(k) +
+             "\"><path d=\"M 0 0 L 10 10 20 0 Q 30 30 40 0 Z\" fill=\"#102030\"/></symbol>\n";
+    if (i == 17) xml = "<symbols>\n<symbol class=\"broken\">";
+    if (i == 23) {
+      std::filesystem::create_symlink(dir / "nowhere", paths.back());
+      continue;
+    }
+    std::ofstream(paths.back()) << xml << "</symbols>\n";
+  }
+  Library one_by_one;
+  testing::internal::CaptureStderr();
+  int want = 0;
+  for (const auto& p : paths) want += one_by_one.load_file(p);
+  std::string want_err = testing::internal::GetCapturedStderr();
+  // Files 17 and 23 hold no s17 and s23: those after them name a class nothing defines.
+  want_err += paths[18] + ":2: warning: child class s17 is defined by no symbol\n";
+  want_err += paths[24] + ":2: warning: child class s23 is defined by no symbol\n";
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    Library lib;
+    testing::internal::CaptureStderr();
+    int loaded = lib.load_dir(dir.string());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded, want);
+    EXPECT_EQ(err, want_err);
+    EXPECT_EQ(lib.faults(), one_by_one.faults());
+    ASSERT_EQ(lib.class_names(), one_by_one.class_names());
+    for (const auto& cls : lib.class_names()) {
+      EXPECT_EQ(lib.symbol(cls)->file, one_by_one.symbol(cls)->file) << cls;
+      EXPECT_EQ(lib.symbol(cls)->line, one_by_one.symbol(cls)->line) << cls;
+    }
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_NE(want_err.find(paths[23] + ": cannot be read; file skipped"), std::string::npos) << want_err;
+  EXPECT_NE(want_err.find(paths[39] + ":2: symbol s39: a cycle of classes s39 > s38 > s37"), std::string::npos);
+  EXPECT_NE(want_err.find(paths[39] + ":3: symbol shared: class shared is already defined at " + paths[0] + ":3"),
+            std::string::npos);
+}
+
 TEST(LibraryPaths, CommandsBecomeMovesLinesAndCubics) {
   Library lib;
   ASSERT_EQ(lib.load_text("<symbols><symbol class=\"p\"><path d=\"M0,0 L10 0 20 0 Q 30 60 60 0 C 1 2 3 4 5 6 Z\" "
@@ -321,6 +380,54 @@ TEST(LibraryPaths, ManyNumbersReadAsEachAlone) {
     ASSERT_EQ(ops[1 + i / 2].kind, PathOp::Kind::Line);
     ASSERT_EQ(ops[1 + i / 2].p1.x, want[i]) << i;
     ASSERT_EQ(ops[1 + i / 2].p1.y, want[i + 1]) << i;
+  }
+}
+
+// Every way a number may be written in an attribute or a path, and the ways
+// that are no number: each that is one reads as the C library reads it.
+TEST(LibraryPaths, NumbersInEveryFormReadAsTheCLibraryReadsThem) {
+  struct Form {
+    const char* text;
+    bool number;
+  } forms[] = {
+      {"12", true},     {"-3.5", true},   {"+7", true},     {" 4", true},      {"4  ", true},    {".5", true},
+      {"-.75", true},   {"5.", true},     {"1e2", true},    {"2.5E-1", true},  {"1e+3", true},   {"-0", true},
+      {"0x1A", true},   {"-0X8", true},   {"0x1p4", true},  {"1e-320", true},  {"1e-400", true}, {"007", true},
+      {"1234567.125", true},            {"0.1000000000000000055511151231257827", true},
+      {"", false},      {"a", false},     {"1,5", false},   {"5e", false},     {"1 2", false},   {"--1", false},
+      {"+-1", false},   {"-", false},     {".", false},     {"inf", false},    {"-Infinity", false},
+      {"nan", false},   {"1e999", false}, {"-1e400", false}, {"0x", false},    {"12px", false},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(std::string("'") + f.text + "'");
+    Library lib;
+    testing::internal::CaptureStderr();
+    int loaded = lib.load_text(std::string("<symbols><symbol class=\"s\" kind=\"sprite\"><child class=\"Sprite\" "
+                                           "name=\"c\" x=\"") + f.text + "\"/></symbol></symbols>",
+                               "mem.xml");
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(loaded, f.number ? 1 : 0) << err;
+    if (!f.number) {
+      EXPECT_NE(err.find("is not a number"), std::string::npos) << err;
+      continue;
+    }
+    EXPECT_EQ(lib.create("s")->getChildByName("c")->x, std::strtod(f.text, nullptr));
+  }
+  // In a path the numbers stand one after another: each ends where the C library stops reading it.
+  const char* path = "M 0x10,+.5 L1e-320-0 5.e1 -.25e+1\v7 .5.5-1";
+  std::vector<double> want = {16, 0.5, 1e-320, -0.0, 50, -2.5, 7, 0.5, 0.5, -1};
+  Library lib;
+  ASSERT_EQ(lib.load_text(std::string("<symbols><symbol class=\"p\"><path d=\"") + path +
+                              "\" stroke=\"#000000\"/></symbol></symbols>",
+                          "mem.xml"),
+            1);
+  const auto& ops = lib.symbol("p")->timeline->artFor(1)->shapes.at(0).path;
+  std::vector<double> got;
+  for (const PathOp& op : ops) got.insert(got.end(), {op.p1.x, op.p1.y});
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i], want[i]) << i;
+    EXPECT_EQ(std::signbit(got[i]), std::signbit(want[i])) << i;
   }
 }
 
