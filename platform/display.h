@@ -127,11 +127,20 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
  protected:
   friend class Stage;
+  // For MovieClip: marks the object as one that the frame tick moves.
+  struct ClipMark {};
+  explicit DisplayObject(ClipMark) : movie_clip_(true), clips_in_tree_(1) {}
   Stage* root_stage_ = nullptr;  // set on the stage's top container only
 
  private:
   void attach(DisplayObject* new_parent);
+  void countClips(int delta);
   DisplayObject* parent_ = nullptr;
+  // The frame tick walks only the subtrees that hold a clip: each object
+  // counts the clips in its subtree (itself included), kept as children come
+  // and go.
+  bool movie_clip_ = false;
+  int clips_in_tree_ = 0;
   std::vector<DisplayPtr> children_;
   std::array<PointerHandler, kPointerKinds> handlers_;
   std::vector<std::weak_ptr<Timer>> timers_;

@@ -132,8 +132,13 @@ class Stage {
   void drainInbox();
   TimerPtr nextTimer(int64_t* due) const;
   int64_t nextFrameMicros() const;
-  void dispatch(PointerKind kind, DisplayObject* target, int pointer, Point at);
-  void updateOver(int pointer, Point at);
+  // Runs the handlers of `kind` from the target up its parents; false when
+  // there was none to run (and so nothing changed).
+  bool dispatch(PointerKind kind, DisplayObject* target, int pointer, Point at);
+  static bool reaches(PointerKind kind, const DisplayObject* target);
+  // Sends Out and Over as the object under the pointer changes; returns the
+  // object under it once they have run.
+  DisplayObject* updateOver(int pointer, Point at);
   void moveDrags(int pointer, Point at);
   void collectClips(DisplayObject* obj, std::vector<DisplayPtr>& out) const;
 
