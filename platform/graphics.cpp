@@ -186,9 +186,17 @@ void Graphics::make_outline() const {
         }
       }
       // An edge with a point that is not finite never counts in the winding.
+      h.outer = Rect{};
       for (size_t i = h.polys < hit_polys_.size() ? hit_polys_[h.polys].first : hit_points_.size();
-           i < hit_points_.size(); ++i)
-        if (finite_point(hit_points_[i])) take(Rect::of(hit_points_[i].x, hit_points_[i].y, 0, 0));
+           i < hit_points_.size(); ++i) {
+        if (!finite_point(hit_points_[i])) {
+          h.finite = false;
+          continue;
+        }
+        Rect at = Rect::of(hit_points_[i].x, hit_points_[i].y, 0, 0);
+        take(at);
+        h.outer = h.outer.united(at);
+      }
     }
     h.poly_count = hit_polys_.size() - h.polys;
     hit_shapes_.push_back(h);
@@ -204,6 +212,7 @@ bool Graphics::shape_contains(const HitShape& h, Point p) const {
     case Shape::Kind::RoundRect: return in_round_rect(h.outer, h.radius + h.grow, p);
     case Shape::Kind::Ellipse: return in_ellipse(h.outer, p);
     case Shape::Kind::Path: {
+      if (h.finite && !h.outer.contains(p)) return false;  // outside every edge
       int w = 0;
       for (size_t i = h.polys; i < h.polys + h.poly_count; ++i)
         w += winding(hit_points_.data() + hit_polys_[i].first, hit_polys_[i].count, p);

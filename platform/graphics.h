@@ -73,10 +73,13 @@ class Graphics {
   // that can be hit are kept, and made again only once the shapes change.
   bool contains(Point p) const;
 
-  // One walk of the display list that reads art and runs no game code: a
-  // hit test, a bounds query. Nothing can change the shapes while it runs, so
-  // within it each art compares its kept outline with its shapes only once,
-  // however many objects share it. Queries nest; the outermost one counts.
+  // A stretch in which no art is changed in place: within it each art
+  // compares its kept outline with its shapes only once, however many
+  // objects share it and however often it is tested. Every hit test and
+  // bounds query of the display list is one; a caller that tests the same
+  // art many times in a row (a probe stepped until it is clear) may hold one
+  // around them. Art reached through a GraphicsPtr (const) cannot change in
+  // place at all. Queries nest; the outermost one counts.
   class Query {
    public:
     Query();
@@ -91,7 +94,8 @@ class Graphics {
   struct HitShape {
     Shape::Kind kind = Shape::Kind::Rect;
     Rect box;    // as the shape has it
-    Rect outer;  // the box grown by half a visible stroke
+    Rect outer;  // the box grown by half a visible stroke; a path's: the box of its points
+    bool finite = true;  // a path: every point finite, so none outside `outer` is inside
     double radius = 0;
     double grow = 0;
     size_t ops = 0, op_count = 0;      // the shape's path in `hit_ops_`
