@@ -46,14 +46,16 @@ void Stage::setFrameRate(double fps) {
 int64_t Stage::nextFrameMicros() const { return frame_base_us_ + int64_t(double(frame_index_ + 1) * 1e6 / fps_); }
 
 TimerPtr Stage::nextTimer(int64_t* due) const {
-  TimerPtr best;
-  for (const auto& w : timers_) {
-    auto t = w.lock();
-    if (!t || !t->running_ || t->dead()) continue;
-    if (!best || t->due_us_ < best->due_us_ || (t->due_us_ == best->due_us_ && t->order_ < best->order_)) best = t;
+  const TimerRef* best = nullptr;
+  for (const auto& r : timers_) {
+    if (!r.live()) continue;
+    const Timer* t = r.raw;
+    if (!best || t->due_us_ < best->raw->due_us_ || (t->due_us_ == best->raw->due_us_ && t->order_ < best->raw->order_))
+      best = &r;
   }
-  if (best) *due = best->due_us_;
-  return best;
+  if (!best) return nullptr;
+  *due = best->raw->due_us_;
+  return best->weak.lock();
 }
 
 int64_t Stage::nextDueMicros() const {
@@ -63,16 +65,12 @@ int64_t Stage::nextDueMicros() const {
 }
 
 void Stage::schedule(const TimerPtr& timer) {
-  for (const auto& w : timers_)
-    if (w.lock() == timer) return;
+  for (const auto& r : timers_)
+    if (r.raw == timer.get() && !r.weak.expired()) return;
   // Drop timers that are gone or stopped; a stopped one is scheduled again at its start.
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                               [](const std::weak_ptr<Timer>& w) {
-                                 auto t = w.lock();
-                                 return !t || !t->running_ || t->dead();
-                               }),
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const TimerRef& r) { return !r.live(); }),
                 timers_.end());
-  timers_.push_back(timer);
+  timers_.push_back(TimerRef{timer, timer.get()});
 }
 
 void Stage::drainInbox() {
