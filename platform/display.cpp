@@ -185,9 +185,9 @@ Rect DisplayObject::boundsIn(const DisplayObject* space) const {
 
 // ---- hit tests ----
 
-bool DisplayObject::hitTestObject(const DisplayObject& other) const {
-  return stageBounds().intersects(other.stageBounds());
-}
+bool DisplayObject::hitTestObject(const DisplayObject& other) const { return hitTestRect(other.stageBounds()); }
+
+bool DisplayObject::hitTestRect(const Rect& stage_rect) const { return stageBounds().intersects(stage_rect); }
 
 namespace {
 // `m` is o's stage matrix; each child's is made from it.

@@ -103,6 +103,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // ---- hit tests (visibility ignored) ----
   bool hitTestObject(const DisplayObject& other) const;
+  // As hitTestObject, against a rectangle in stage coordinates (another
+  // object's bounds, made once for many tests).
+  bool hitTestRect(const Rect& stage_rect) const;
   // shape false: against the stage bounds; true: the exact outline of the art.
   bool hitTestPoint(double stage_x, double stage_y, bool shape = false) const;
 

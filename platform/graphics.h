@@ -90,7 +90,8 @@ class Graphics {
 
  private:
   // What the point test and the bounds read of one shape; compared with
-  // `shapes` on every test, so a change to the shapes is always seen.
+  // `shapes` before it is read (once per query), so a change to the shapes
+  // is always seen.
   struct HitShape {
     Shape::Kind kind = Shape::Kind::Rect;
     Rect box;    // as the shape has it

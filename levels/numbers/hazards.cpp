@@ -25,7 +25,7 @@ void StoneField::parkAll() {
 bool StoneField::hits(const platform::Rect& box) const {
   for (int n = 1; n <= kStones; ++n)
     if (auto k = find("e" + std::to_string(n) + ".engelkutu"))
-      if (k->stageBounds().intersects(box)) return true;
+      if (k->hitTestRect(box)) return true;
   return false;
 }
 
@@ -46,7 +46,7 @@ void BatLauncher::atRest() {
 
 bool BatLauncher::hits(const platform::Rect& box) const {
   auto k = find("yarasa.yarasa");
-  return k && k->stageBounds().intersects(box);
+  return k && k->hitTestRect(box);
 }
 
 void register_hazards(platform::Library& library) {

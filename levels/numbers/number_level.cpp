@@ -214,7 +214,7 @@ void NumberLevel::takeNumbers() {
     NumberItem* it = c->item(slot);
     if (!it) continue;
     auto box = it->getChildByName("ic");
-    if (!box || !box->stageBounds().intersects(reach)) continue;
+    if (!box || !box->hitTestRect(reach)) continue;
     park(*it);
     it->flag() = 1;
     playEffect("toplamases");

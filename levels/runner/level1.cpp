@@ -248,7 +248,7 @@ void Level1::countClockSeconds() {
 bool Level1::touchesHitBox(const char* path, const platform::Rect& box) const {
   auto stones = part("taslardizimc");
   auto o = stones ? stones->find(path) : nullptr;
-  return o && o->stageBounds().intersects(box);
+  return o && o->hitTestRect(box);
 }
 
 void Level1::zamanfonkd() {

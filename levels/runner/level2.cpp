@@ -252,7 +252,7 @@ void Level2::zamanfonkd2() {
 
 bool Level2::touches(const char* path, const platform::Rect& box) const {
   auto o = part(path);
-  return o && o->stageBounds().intersects(box);
+  return o && o->hitTestRect(box);
 }
 
 void Level2::kargarandom() { kargaveri = levels::randomRounded(kCrowDraw); }

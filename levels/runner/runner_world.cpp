@@ -25,7 +25,7 @@ int collectStars(const platform::DisplayObject& row, const char* prefix, int cou
   const platform::Rect fairy_box = fairy.stageBounds();
   for (int n = 1; n <= count; ++n) {
     auto star = row.getChildByName(prefix + std::to_string(n));
-    if (!star || !star->visible || !star->stageBounds().intersects(fairy_box)) continue;
+    if (!star || !star->visible || !star->hitTestRect(fairy_box)) continue;
     star->visible = false;
     ++taken;
   }
