@@ -17,9 +17,9 @@ GraphicsPtr Timeline::artFor(int frame) const {
 
 bool Timeline::stopsAt(int frame) const { return std::find(stops.begin(), stops.end(), frame) != stops.end(); }
 
-MovieClip::MovieClip() = default;
+MovieClip::MovieClip() : DisplayObject(ClipMark{}) {}
 
-MovieClip::MovieClip(TimelinePtr timeline) { setTimeline(std::move(timeline)); }
+MovieClip::MovieClip(TimelinePtr timeline) : DisplayObject(ClipMark{}) { setTimeline(std::move(timeline)); }
 
 void MovieClip::setTimeline(TimelinePtr timeline) {
   for (auto& slot : track_children_) {

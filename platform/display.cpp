@@ -95,7 +95,16 @@ int DisplayObject::getChildIndex(const DisplayObject* child) const {
   return -1;
 }
 
-void DisplayObject::attach(DisplayObject* new_parent) { parent_ = new_parent; }
+void DisplayObject::attach(DisplayObject* new_parent) {
+  if (parent_) parent_->countClips(-clips_in_tree_);
+  parent_ = new_parent;
+  if (parent_) parent_->countClips(clips_in_tree_);
+}
+
+void DisplayObject::countClips(int delta) {
+  if (delta == 0) return;
+  for (DisplayObject* p = this; p; p = p->parent_) p->clips_in_tree_ += delta;
+}
 
 DisplayPtr DisplayObject::addChild(DisplayPtr child) { return addChildAt(std::move(child), numChildren()); }
 
@@ -162,6 +171,7 @@ Rect DisplayObject::contentBounds() const { return art ? art->bounds() : Rect{};
 bool DisplayObject::contentContains(Point p) const { return art && art->contains(p); }
 
 Rect DisplayObject::localBounds() const {
+  Graphics::Query query;
   Rect r = contentBounds();
   for (const auto& c : children_) r = r.united(c->matrix().apply(c->localBounds()));
   return r;
@@ -175,23 +185,24 @@ Rect DisplayObject::boundsIn(const DisplayObject* space) const {
 
 // ---- hit tests ----
 
-bool DisplayObject::hitTestObject(const DisplayObject& other) const {
-  return stageBounds().intersects(other.stageBounds());
-}
+bool DisplayObject::hitTestObject(const DisplayObject& other) const { return hitTestRect(other.stageBounds()); }
+
+bool DisplayObject::hitTestRect(const Rect& stage_rect) const { return stageBounds().intersects(stage_rect); }
 
 namespace {
-bool shape_hit(const DisplayObject& o, Point stage_pt) {
-  Point local = o.globalToLocal(stage_pt);
-  if (o.contentContains(local)) return true;
+// `m` is o's stage matrix; each child's is made from it.
+bool shape_hit(const DisplayObject& o, const Matrix& m, Point stage_pt) {
+  if (o.contentContains(m.inverted().apply(stage_pt))) return true;
   for (const auto& c : o.children())
-    if (shape_hit(*c, stage_pt)) return true;
+    if (shape_hit(*c, m * c->matrix(), stage_pt)) return true;
   return false;
 }
 }  // namespace
 
 bool DisplayObject::hitTestPoint(double stage_x, double stage_y, bool shape) const {
   if (!shape) return stageBounds().contains(Point{stage_x, stage_y});
-  return shape_hit(*this, Point{stage_x, stage_y});
+  Graphics::Query query;
+  return shape_hit(*this, stageMatrix(), Point{stage_x, stage_y});
 }
 
 // ---- life ----

@@ -103,6 +103,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // ---- hit tests (visibility ignored) ----
   bool hitTestObject(const DisplayObject& other) const;
+  // As hitTestObject, against a rectangle in stage coordinates (another
+  // object's bounds, made once for many tests).
+  bool hitTestRect(const Rect& stage_rect) const;
   // shape false: against the stage bounds; true: the exact outline of the art.
   bool hitTestPoint(double stage_x, double stage_y, bool shape = false) const;
 
@@ -127,11 +130,20 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
  protected:
   friend class Stage;
+  // For MovieClip: marks the object as one that the frame tick moves.
+  struct ClipMark {};
+  explicit DisplayObject(ClipMark) : movie_clip_(true), clips_in_tree_(1) {}
   Stage* root_stage_ = nullptr;  // set on the stage's top container only
 
  private:
   void attach(DisplayObject* new_parent);
+  void countClips(int delta);
   DisplayObject* parent_ = nullptr;
+  // The frame tick walks only the subtrees that hold a clip: each object
+  // counts the clips in its subtree (itself included), kept as children come
+  // and go.
+  bool movie_clip_ = false;
+  int clips_in_tree_ = 0;
   std::vector<DisplayPtr> children_;
   std::array<PointerHandler, kPointerKinds> handlers_;
   std::vector<std::weak_ptr<Timer>> timers_;

@@ -1,16 +1,30 @@
 #include "platform/graphics.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 namespace {
 
 constexpr int kCurveSteps = 16;
 
+thread_local int g_query_depth = 0;
+thread_local uint64_t g_query = 0;  // the outermost query running now, or the last one
+
 bool same_point(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
 bool same_op(const PathOp& a, const PathOp& b) {
   return a.kind == b.kind && same_point(a.p1, b.p1) && same_point(a.p2, b.p2) && same_point(a.p3, b.p3);
+}
+
+// Equal bytes are equal steps, so a path that still holds the bytes it was
+// kept from is passed by one memcmp; only one that differs is looked at step
+// by step (the bytes between a step's kind and its points may differ).
+bool same_ops(const PathOp* a, const PathOp* b, size_t n) {
+  if (n == 0 || std::memcmp(a, b, n * sizeof(PathOp)) == 0) return true;
+  for (size_t k = 0; k < n; ++k)
+    if (!same_op(a[k], b[k])) return false;
+  return true;
 }
 
 bool same_rect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
@@ -61,9 +75,8 @@ bool in_ellipse(const Rect& b, Point p) {
   return dx * dx + dy * dy <= 1.0;
 }
 
-}  // namespace
-
-Rect Graphics::bounds() const {
+// The bounds of the shapes as they are now (the kept ones are made with this).
+Rect shapes_bounds(const std::vector<Shape>& shapes) {
   Rect r;
   for (const auto& s : shapes) {
     Rect b = s.kind == Shape::Kind::Path ? path_bounds(s.path) : s.box;
@@ -77,6 +90,25 @@ Rect Graphics::bounds() const {
   return r;
 }
 
+}  // namespace
+
+Graphics::Query::Query() {
+  if (g_query_depth++ == 0) ++g_query;
+}
+
+Graphics::Query::~Query() { --g_query_depth; }
+
+void Graphics::keep_outline() const {
+  if (g_query_depth > 0 && checked_in_ == g_query) return;
+  if (!outline_current()) make_outline();
+  if (g_query_depth > 0) checked_in_ = g_query;
+}
+
+Rect Graphics::bounds() const {
+  keep_outline();
+  return bounds_;
+}
+
 bool Graphics::outline_current() const {
   if (!hit_made_ || hit_shapes_.size() != shapes.size()) return false;
   for (size_t i = 0; i < shapes.size(); ++i) {
@@ -86,8 +118,7 @@ bool Graphics::outline_current() const {
     if (s.kind != h.kind || !same_rect(s.box, h.box) || s.radius != h.radius || grow != h.grow ||
         s.path.size() != h.op_count)
       return false;
-    for (size_t k = 0; k < h.op_count; ++k)
-      if (!same_op(s.path[k], hit_ops_[h.ops + k])) return false;
+    if (!same_ops(s.path.data(), hit_ops_.data() + h.ops, h.op_count)) return false;
   }
   return true;
 }
@@ -155,13 +186,22 @@ void Graphics::make_outline() const {
         }
       }
       // An edge with a point that is not finite never counts in the winding.
+      h.outer = Rect{};
       for (size_t i = h.polys < hit_polys_.size() ? hit_polys_[h.polys].first : hit_points_.size();
-           i < hit_points_.size(); ++i)
-        if (finite_point(hit_points_[i])) take(Rect::of(hit_points_[i].x, hit_points_[i].y, 0, 0));
+           i < hit_points_.size(); ++i) {
+        if (!finite_point(hit_points_[i])) {
+          h.finite = false;
+          continue;
+        }
+        Rect at = Rect::of(hit_points_[i].x, hit_points_[i].y, 0, 0);
+        take(at);
+        h.outer = h.outer.united(at);
+      }
     }
     h.poly_count = hit_polys_.size() - h.polys;
     hit_shapes_.push_back(h);
   }
+  bounds_ = shapes_bounds(shapes);
   hit_made_ = true;
 }
 
@@ -172,6 +212,7 @@ bool Graphics::shape_contains(const HitShape& h, Point p) const {
     case Shape::Kind::RoundRect: return in_round_rect(h.outer, h.radius + h.grow, p);
     case Shape::Kind::Ellipse: return in_ellipse(h.outer, p);
     case Shape::Kind::Path: {
+      if (h.finite && !h.outer.contains(p)) return false;  // outside every edge
       int w = 0;
       for (size_t i = h.polys; i < h.polys + h.poly_count; ++i)
         w += winding(hit_points_.data() + hit_polys_[i].first, hit_polys_[i].count, p);
@@ -182,7 +223,7 @@ bool Graphics::shape_contains(const HitShape& h, Point p) const {
 }
 
 bool Graphics::contains(Point p) const {
-  if (!outline_current()) make_outline();
+  keep_outline();
   if (!hit_box_.contains(p)) return false;
   for (const HitShape& h : hit_shapes_)
     if (shape_contains(h, p)) return true;

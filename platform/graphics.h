@@ -65,6 +65,7 @@ class Graphics {
   std::vector<Shape> shapes;
 
   // The union of every shape, strokes included.
+  // Hit tests ask this of many objects in every frame, so it is kept with the outline.
   Rect bounds() const;
   // True when p lies inside a filled shape (or on a stroke), on its exact outline.
   // Pointer moves ask this of many objects at once, so it allocates nothing:
@@ -72,13 +73,30 @@ class Graphics {
   // that can be hit are kept, and made again only once the shapes change.
   bool contains(Point p) const;
 
+  // A stretch in which no art is changed in place: within it each art
+  // compares its kept outline with its shapes only once, however many
+  // objects share it and however often it is tested. Every hit test and
+  // bounds query of the display list is one; a caller that tests the same
+  // art many times in a row (a probe stepped until it is clear) may hold one
+  // around them. Art reached through a GraphicsPtr (const) cannot change in
+  // place at all. Queries nest; the outermost one counts.
+  class Query {
+   public:
+    Query();
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+  };
+
  private:
-  // What the point test reads of one shape; compared with `shapes` on every
-  // test, so a change to the shapes is always seen.
+  // What the point test and the bounds read of one shape; compared with
+  // `shapes` before it is read (once per query), so a change to the shapes
+  // is always seen.
   struct HitShape {
     Shape::Kind kind = Shape::Kind::Rect;
     Rect box;    // as the shape has it
-    Rect outer;  // the box grown by half a visible stroke
+    Rect outer;  // the box grown by half a visible stroke; a path's: the box of its points
+    bool finite = true;  // a path: every point finite, so none outside `outer` is inside
     double radius = 0;
     double grow = 0;
     size_t ops = 0, op_count = 0;      // the shape's path in `hit_ops_`
@@ -89,6 +107,7 @@ class Graphics {
   };
   bool outline_current() const;
   void make_outline() const;
+  void keep_outline() const;
   bool shape_contains(const HitShape& h, Point p) const;
 
   mutable std::vector<HitShape> hit_shapes_;
@@ -96,7 +115,9 @@ class Graphics {
   mutable std::vector<Poly> hit_polys_;
   mutable std::vector<Point> hit_points_;
   mutable Rect hit_box_;  // invalid: nothing can be hit
+  mutable Rect bounds_;
   mutable bool hit_made_ = false;
+  mutable uint64_t checked_in_ = 0;  // the query that last compared the outline
 };
 
 using GraphicsPtr = std::shared_ptr<const Graphics>;

@@ -34,6 +34,8 @@ bool Inbox::empty() const {
 }
 
 int Inbox::drain() {
+  // The loop drains before every event: an empty inbox makes no batch.
+  if (empty()) return 0;
   // Take only what is queued now: a completion that posts again runs next time.
   std::deque<std::function<void()>> batch;
   {

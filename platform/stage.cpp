@@ -46,14 +46,16 @@ void Stage::setFrameRate(double fps) {
 int64_t Stage::nextFrameMicros() const { return frame_base_us_ + int64_t(double(frame_index_ + 1) * 1e6 / fps_); }
 
 TimerPtr Stage::nextTimer(int64_t* due) const {
-  TimerPtr best;
-  for (const auto& w : timers_) {
-    auto t = w.lock();
-    if (!t || !t->running_ || t->dead()) continue;
-    if (!best || t->due_us_ < best->due_us_ || (t->due_us_ == best->due_us_ && t->order_ < best->order_)) best = t;
+  const TimerRef* best = nullptr;
+  for (const auto& r : timers_) {
+    if (!r.live()) continue;
+    const Timer* t = r.raw;
+    if (!best || t->due_us_ < best->raw->due_us_ || (t->due_us_ == best->raw->due_us_ && t->order_ < best->raw->order_))
+      best = &r;
   }
-  if (best) *due = best->due_us_;
-  return best;
+  if (!best) return nullptr;
+  *due = best->raw->due_us_;
+  return best->weak.lock();
 }
 
 int64_t Stage::nextDueMicros() const {
@@ -63,16 +65,12 @@ int64_t Stage::nextDueMicros() const {
 }
 
 void Stage::schedule(const TimerPtr& timer) {
-  for (const auto& w : timers_)
-    if (w.lock() == timer) return;
+  for (const auto& r : timers_)
+    if (r.raw == timer.get() && !r.weak.expired()) return;
   // Drop timers that are gone or stopped; a stopped one is scheduled again at its start.
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                               [](const std::weak_ptr<Timer>& w) {
-                                 auto t = w.lock();
-                                 return !t || !t->running_ || t->dead();
-                               }),
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const TimerRef& r) { return !r.live(); }),
                 timers_.end());
-  timers_.push_back(timer);
+  timers_.push_back(TimerRef{timer, timer.get()});
 }
 
 void Stage::drainInbox() {
@@ -114,7 +112,8 @@ void Stage::advanceTo(int64_t until_us) {
 
 void Stage::collectClips(DisplayObject* obj, std::vector<DisplayPtr>& out) const {
   for (const auto& c : obj->children()) {
-    if (dynamic_cast<MovieClip*>(c.get())) out.push_back(c);
+    if (c->clips_in_tree_ == 0) continue;
+    if (c->movie_clip_) out.push_back(c);
     collectClips(c.get(), out);
   }
 }
@@ -189,32 +188,40 @@ bool Stage::hasEnterFrame(DisplayObject* owner, const std::string& key) const {
 
 namespace {
 
+// Each object's stage matrix is made from its parent's on the way down (as
+// the renderer makes it), not again up the parent chain for every object.
+// `m` is o's stage matrix.
+
 // Whether the visible parts of o's subtree cover the point (for mouseChildren false).
-bool covers(const DisplayObject* o, Point p) {
+bool covers(const DisplayObject* o, const Matrix& m, Point p) {
   if (!o->visible) return false;
-  if (o->contentContains(o->globalToLocal(p))) return true;
+  if (o->contentContains(m.inverted().apply(p))) return true;
   for (const auto& c : o->children())
-    if (covers(c.get(), p)) return true;
+    if (covers(c.get(), m * c->matrix(), p)) return true;
   return false;
 }
 
-DisplayObject* hit(DisplayObject* o, Point p) {
+DisplayObject* hit(DisplayObject* o, const Matrix& m, Point p) {
   if (!o->visible) return nullptr;
-  if (!o->mouseChildren) return o->mouseEnabled && covers(o, p) ? o : nullptr;
+  if (!o->mouseChildren) return o->mouseEnabled && covers(o, m, p) ? o : nullptr;
   const auto& kids = o->children();
   for (size_t i = kids.size(); i-- > 0;) {
-    if (DisplayObject* r = hit(kids[i].get(), p)) return r;
+    if (!kids[i]->visible) continue;
+    if (DisplayObject* r = hit(kids[i].get(), m * kids[i]->matrix(), p)) return r;
   }
-  if (o->mouseEnabled && o->contentContains(o->globalToLocal(p))) return o;
+  if (o->mouseEnabled && o->contentContains(m.inverted().apply(p))) return o;
   return nullptr;
 }
 
 }  // namespace
 
-DisplayObject* Stage::hitTarget(double x, double y) const { return hit(top_.get(), Point{x, y}); }
+DisplayObject* Stage::hitTarget(double x, double y) const {
+  Graphics::Query query;
+  return hit(top_.get(), top_->matrix(), Point{x, y});
+}
 
-void Stage::dispatch(PointerKind kind, DisplayObject* target, int pointer, Point at) {
-  if (!target) return;
+bool Stage::dispatch(PointerKind kind, DisplayObject* target, int pointer, Point at) {
+  if (!reaches(kind, target)) return false;
   // Hold the whole chain: a handler may remove or discard any of them.
   std::vector<DisplayPtr> chain;
   for (DisplayObject* o = target; o; o = o->parent()) {
@@ -236,28 +243,35 @@ void Stage::dispatch(PointerKind kind, DisplayObject* target, int pointer, Point
     fn(ev);
   }
   current_pointer_ = saved;
+  return true;
 }
 
-void Stage::updateOver(int pointer, Point at) {
+bool Stage::reaches(PointerKind kind, const DisplayObject* target) {
+  for (const DisplayObject* o = target; o; o = o->parent())
+    if (o->has(kind)) return true;
+  return false;
+}
+
+DisplayObject* Stage::updateOver(int pointer, Point at) {
   PointerState& st = pointers_[pointer];
   DisplayObject* now = hitTarget(at.x, at.y);
   auto before = st.over.lock();
-  if (before.get() == now) return;
+  if (before.get() == now) return now;
   st.over = now ? now->weak_from_this() : std::weak_ptr<DisplayObject>();
-  if (before && !before->disposed()) dispatch(PointerKind::Out, before.get(), pointer, at);
-  // The Out handler may have changed the stage: look again.
-  now = hitTarget(at.x, at.y);
+  // A handler may change the stage: look again after one has run.
+  if (before && !before->disposed() && dispatch(PointerKind::Out, before.get(), pointer, at))
+    now = hitTarget(at.x, at.y);
   if (now) {
     pointers_[pointer].over = now->weak_from_this();
-    dispatch(PointerKind::Over, now, pointer, at);
+    if (dispatch(PointerKind::Over, now, pointer, at)) now = hitTarget(at.x, at.y);
   }
+  return now;
 }
 
 void Stage::pointerDown(int pointer, double x, double y) {
   Point at{x, y};
   pointers_[pointer].pos = at;
-  updateOver(pointer, at);
-  DisplayObject* target = hitTarget(x, y);
+  DisplayObject* target = updateOver(pointer, at);
   PointerState& st = pointers_[pointer];
   st.pressed = true;
   st.down = target ? target->weak_from_this() : std::weak_ptr<DisplayObject>();
@@ -269,16 +283,14 @@ void Stage::pointerMove(int pointer, double x, double y) {
   Point at{x, y};
   pointers_[pointer].pos = at;
   moveDrags(pointer, at);
-  updateOver(pointer, at);
-  dispatch(PointerKind::Move, hitTarget(x, y), pointer, at);
+  dispatch(PointerKind::Move, updateOver(pointer, at), pointer, at);
 }
 
 void Stage::pointerUp(int pointer, double x, double y) {
   Point at{x, y};
   pointers_[pointer].pos = at;
   moveDrags(pointer, at);
-  updateOver(pointer, at);
-  DisplayObject* target = hitTarget(x, y);
+  DisplayObject* target = updateOver(pointer, at);
   auto down = pointers_[pointer].down.lock();
   pointers_[pointer].pressed = false;
   pointers_[pointer].down.reset();

@@ -132,8 +132,13 @@ class Stage {
   void drainInbox();
   TimerPtr nextTimer(int64_t* due) const;
   int64_t nextFrameMicros() const;
-  void dispatch(PointerKind kind, DisplayObject* target, int pointer, Point at);
-  void updateOver(int pointer, Point at);
+  // Runs the handlers of `kind` from the target up its parents; false when
+  // there was none to run (and so nothing changed).
+  bool dispatch(PointerKind kind, DisplayObject* target, int pointer, Point at);
+  static bool reaches(PointerKind kind, const DisplayObject* target);
+  // Sends Out and Over as the object under the pointer changes; returns the
+  // object under it once they have run.
+  DisplayObject* updateOver(int pointer, Point at);
   void moveDrags(int pointer, Point at);
   void collectClips(DisplayObject* obj, std::vector<DisplayPtr>& out) const;
 
@@ -146,7 +151,15 @@ class Stage {
   uint64_t frames_ = 0;
   bool hold_for_work_ = false;
   Inbox inbox_;
-  std::vector<std::weak_ptr<Timer>> timers_;
+  // Held weakly. The loop looks for the next timer before every event, so it
+  // reads the raw pointer, and only while the weak one has not expired: timers
+  // are made and dropped on this thread alone.
+  struct TimerRef {
+    std::weak_ptr<Timer> weak;
+    Timer* raw = nullptr;
+    bool live() const { return !weak.expired() && raw->running_ && !raw->dead(); }
+  };
+  std::vector<TimerRef> timers_;
   uint64_t timer_order_ = 0;
   std::vector<FrameListener> frame_listeners_;
   int frame_listener_depth_ = 0;

@@ -14,6 +14,7 @@ std::shared_ptr<Timer> Timer::create(DisplayObject* owner, double delay_ms, int 
   t->repeat_ = repeat < 0 ? 0 : repeat;
   if (owner) {
     t->owner_ = owner->weak_from_this();
+    t->owner_raw_ = owner;
     t->has_owner_ = true;
     if (auto o = t->owner_.lock()) o->adoptTimer(t);
   }
@@ -29,8 +30,9 @@ void Timer::setDelay(double ms) {
 bool Timer::dead() const {
   if (killed_) return true;
   if (!has_owner_) return false;
-  auto o = owner_.lock();
-  return !o || o->disposed();
+  // Asked before every event; owners live and die on this thread, so one that
+  // has not expired stays while this runs.
+  return owner_.expired() || owner_raw_->disposed();
 }
 
 void Timer::kill() {

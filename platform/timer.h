@@ -50,6 +50,7 @@ class Timer : public std::enable_shared_from_this<Timer> {
   void fire();  // called by the stage when due
 
   std::weak_ptr<DisplayObject> owner_;
+  const DisplayObject* owner_raw_ = nullptr;  // read only while owner_ has not expired
   bool has_owner_ = false;
   bool killed_ = false;
   double delay_ms_ = 1000;

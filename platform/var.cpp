@@ -1,6 +1,7 @@
 #include "platform/var.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,12 @@ std::string num_to_text(double v) {
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
   if (v == 0) return "0";  // also -0
   char buf[40];
+  // Whole numbers: the HUD writes several every tick, so those that fit a
+  // 64-bit integer skip printf (the same digits).
+  if (v == std::trunc(v) && std::fabs(v) < 9e18) {
+    auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr;
+    return std::string(buf, end);
+  }
   if (v == std::trunc(v) && std::fabs(v) < 1e21) {
     std::snprintf(buf, sizeof buf, "%.0f", v);
     return buf;

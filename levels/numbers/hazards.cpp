@@ -22,10 +22,10 @@ void StoneField::parkAll() {
     if (auto stone = getChildByName("e" + std::to_string(n))) park(*stone);
 }
 
-bool StoneField::hits(const platform::DisplayObject& box) const {
+bool StoneField::hits(const platform::Rect& box) const {
   for (int n = 1; n <= kStones; ++n)
     if (auto k = find("e" + std::to_string(n) + ".engelkutu"))
-      if (k->hitTestObject(box)) return true;
+      if (k->hitTestRect(box)) return true;
   return false;
 }
 
@@ -44,9 +44,9 @@ void BatLauncher::atRest() {
   if (auto* b = bat()) b->gotoAndStop(1);
 }
 
-bool BatLauncher::hits(const platform::DisplayObject& box) const {
+bool BatLauncher::hits(const platform::Rect& box) const {
   auto k = find("yarasa.yarasa");
-  return k && k->hitTestObject(box);
+  return k && k->hitTestRect(box);
 }
 
 void register_hazards(platform::Library& library) {

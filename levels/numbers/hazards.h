@@ -25,8 +25,8 @@ class StoneField : public platform::MovieClip {
   // Places the stones in play, `e1` first, each at its column.
   void engel5();
   void parkAll();
-  // The hit box of any stone meets `box`.
-  bool hits(const platform::DisplayObject& box) const;
+  // The hit box of any stone meets `box` (stage coordinates).
+  bool hits(const platform::Rect& box) const;
 
  private:
   std::vector<double> columns_;
@@ -39,7 +39,8 @@ class BatLauncher : public platform::MovieClip {
   void yarasaf() { launch(); }
   void yarasaf2() { launch(); }
   void atRest();
-  bool hits(const platform::DisplayObject& box) const;
+  // The bat's hit box meets `box` (stage coordinates).
+  bool hits(const platform::Rect& box) const;
 
  private:
   void launch();

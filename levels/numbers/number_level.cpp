@@ -208,25 +208,29 @@ void NumberLevel::takeNumbers() {
   ItemField* c = field();
   auto* f = fairy();
   if (!c || !f) return;
+  // The fairy's box once, and again only after a take has run the game's code.
+  platform::Rect reach = f->stageBounds();
   for (const char* slot : c->rules().slots) {
     NumberItem* it = c->item(slot);
     if (!it) continue;
     auto box = it->getChildByName("ic");
-    if (!box || !f->hitTestObject(*box)) continue;
+    if (!box || !box->hitTestRect(reach)) continue;
     park(*it);
     it->flag() = 1;
     playEffect("toplamases");
     takePoints(it->kind().points);
+    reach = f->stageBounds();
   }
 }
 
 bool NumberLevel::fairyMeetsHazard() const {
   auto* f = fairy();
-  auto box = f ? f->getChildByName("ic") : nullptr;
-  if (!box) return false;
-  if (auto* s = stones(); s && s->hits(*box)) return true;
+  auto ic = f ? f->getChildByName("ic") : nullptr;
+  if (!ic) return false;
+  const platform::Rect box = ic->stageBounds();
+  if (auto* s = stones(); s && s->hits(box)) return true;
   for (int n = 1; n <= 2; ++n)
-    if (auto* b = bat(n); b && b->hits(*box)) return true;
+    if (auto* b = bat(n); b && b->hits(box)) return true;
   return false;
 }
 

@@ -245,10 +245,10 @@ void Level1::countClockSeconds() {
   ekzaman_seen_ = ekzaman;
 }
 
-bool Level1::touchesHitBox(const char* path, const platform::DisplayObject& box) const {
+bool Level1::touchesHitBox(const char* path, const platform::Rect& box) const {
   auto stones = part("taslardizimc");
   auto o = stones ? stones->find(path) : nullptr;
-  return o && o->hitTestObject(box);
+  return o && o->hitTestRect(box);
 }
 
 void Level1::zamanfonkd() {
@@ -310,12 +310,13 @@ void Level1::zamanfonkd() {
   }
 
   if (ss != 0) return;
-  auto box = f->find("lumok");
-  if (!box) return;
+  auto lumok = f->find("lumok");
+  if (!lumok) return;
+  const platform::Rect box = lumok->stageBounds();  // nothing below moves it
   for (const char* big : kBigStones)
-    if (touchesHitBox(big, *box)) root.tmsj = 0;  // the hint shows with the notice
-  bool struck = touchesHitBox("kargamc.kargakutu", *box);
-  for (int n = 1; n <= kStones && !struck; ++n) struck = touchesHitBox(("en" + std::to_string(n)).c_str(), *box);
+    if (touchesHitBox(big, box)) root.tmsj = 0;  // the hint shows with the notice
+  bool struck = touchesHitBox("kargamc.kargakutu", box);
+  for (int n = 1; n <= kStones && !struck; ++n) struck = touchesHitBox(("en" + std::to_string(n)).c_str(), box);
   if (struck) hit();  // one life in a tick at most
 }
 

@@ -76,7 +76,8 @@ class Level1 : public LevelFrame, public RunnerLevel {
   void worldToStart();
   void endShield();
   void countClockSeconds();
-  bool touchesHitBox(const char* path, const platform::DisplayObject& box) const;
+  // `box`: the fairy's hit box in stage coordinates.
+  bool touchesHitBox(const char* path, const platform::Rect& box) const;
 
   std::shared_ptr<platform::DisplayObject> lumoson_;  // kept while it is off the scene
   double ekzaman_seen_ = -1;                          // the clock's count the main tick saw last; -1: none yet

@@ -5,6 +5,7 @@
 
 #include "levels/frame/double_jump.h"
 #include "levels/frame/random_range.h"
+#include "platform/graphics.h"
 #include "platform/find.h"
 #include "platform/stage.h"
 #include "platform/text.h"
@@ -194,7 +195,9 @@ void Level2::physicsStep() {
   platform::Point at = localToGlobal(probe);
   auto& root = root_;
   // The ground's outline is bounded, so this ends; the bound guards a drawing
-  // that is not.
+  // that is not. Only the fairy moves while it is lifted, so the ground's art
+  // is read as one query.
+  platform::Graphics::Query same_ground;
   for (int lift = 0; lift < 1000 && ground->hitTestPoint(at.x, at.y, true); ++lift) {
     if (root.ziplama >= 2) root.ziplama = 0;
     at.y -= 1;
@@ -247,9 +250,9 @@ void Level2::zamanfonkd2() {
 
 // ---- the stone tick ----
 
-bool Level2::touches(const char* path, const platform::DisplayObject& box) const {
+bool Level2::touches(const char* path, const platform::Rect& box) const {
   auto o = part(path);
-  return o && o->hitTestObject(box);
+  return o && o->hitTestRect(box);
 }
 
 void Level2::kargarandom() { kargaveri = levels::randomRounded(kCrowDraw); }
@@ -295,15 +298,16 @@ void Level2::zamanfonkdt() {
   }
 
   if (ss != 0) return;
-  auto box = lumo_->find("lumok");
-  if (!box) return;
+  auto lumok = lumo_->find("lumok");
+  if (!lumok) return;
+  const platform::Rect box = lumok->stageBounds();  // nothing below moves it before a hit
   for (int n = 1; n <= kStones; ++n)
-    if (touches(("tas.en" + std::to_string(n)).c_str(), *box)) {
+    if (touches(("tas.en" + std::to_string(n)).c_str(), box)) {
       if (auto stones = part("tas")) stones->x = kParked;
       hit(4);  // a stone hit may offer the advert more often than a crow
       return;
     }
-  if (touches("karga1.kargakutu", *box) || touches("karga2.kargakutu", *box)) hit();
+  if (touches("karga1.kargakutu", box) || touches("karga2.kargakutu", box)) hit();
 }
 
 void Level2::korumaf() {

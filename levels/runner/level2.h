@@ -86,7 +86,8 @@ class Level2 : public LevelFrame, public RunnerLevel {
   void actorsBack();
   void moveCrow(const char* crow_name, double& draw, double launch, void (Level2::*redraw)());
   void stopWorld();
-  bool touches(const char* path, const platform::DisplayObject& box) const;
+  // `box`: the fairy's hit box in stage coordinates.
+  bool touches(const char* path, const platform::Rect& box) const;
 
   std::shared_ptr<platform::MovieClip> lumo_;  // `lumo`: basamak.lumoic
   bool goal_reached_ = false;

@@ -21,9 +21,11 @@ void wrapLayer(platform::DisplayObject* layer, double period) {
 int collectStars(const platform::DisplayObject& row, const char* prefix, int count,
                  const platform::DisplayObject& fairy) {
   int taken = 0;
+  // Hiding a star moves nothing, so the fairy's bounds are the same for every star.
+  const platform::Rect fairy_box = fairy.stageBounds();
   for (int n = 1; n <= count; ++n) {
     auto star = row.getChildByName(prefix + std::to_string(n));
-    if (!star || !star->visible || !star->hitTestObject(fairy)) continue;
+    if (!star || !star->visible || !star->hitTestRect(fairy_box)) continue;
     star->visible = false;
     ++taken;
   }

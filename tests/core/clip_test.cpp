@@ -136,4 +136,91 @@ TEST_F(ClipFixture, TrackChildrenLiveOnTheirFramesAndFollowKeyframes) {
   EXPECT_TRUE(hb->disposed());
 }
 
+// One tick moves the clips in drawing order, parents before children, however
+// deep they sit among plain sprites; a clip that a script adds during the tick
+// waits for the next one, and one that an earlier script takes off the stage
+// does not move.
+TEST_F(ClipFixture, TickOrderAndClipsAddedOrRemovedByScripts) {
+  clip->stop();
+  auto logged = [this](const char* name) {
+    auto c = std::make_shared<MovieClip>(test::frames(10));
+    c->name = name;
+    c->stop();
+    for (int f = 2; f <= 10; ++f)
+      c->addFrameScript(f, [this, c = c.get(), f] { log.push_back(c->name + std::to_string(f)); });
+    return c;
+  };
+  auto branch = std::make_shared<Sprite>();
+  auto twig = std::make_shared<Sprite>();
+  auto a = logged("a"), b = logged("b"), c = logged("c"), late = logged("late"), gone = logged("gone");
+  stage.top()->addChild(branch);
+  branch->addChild(twig);
+  twig->addChild(a);
+  a->addChild(b);
+  branch->addChild(std::make_shared<Sprite>());  // a branch without clips between them
+  stage.top()->addChild(c);
+  auto far = std::make_shared<Sprite>();
+  stage.top()->addChild(far);
+  far->addChild(gone);
+  for (auto* m : {a.get(), b.get(), c.get(), gone.get()}) m->play();
+  // c's frame 3 adds a clip to a branch that had none and takes `gone`'s branch away.
+  c->addFrameScript(3, [&] {
+    log.push_back("c3");
+    branch->getChildAt(1)->addChild(late);
+    late->play();
+    stage.top()->removeChild(far.get());
+  });
+  stage.setFrameRate(40);
+  stage.advanceBy(25);
+  EXPECT_EQ(log, (std::vector<std::string>{"a2", "b2", "c2", "gone2"}));
+  log.clear();
+  stage.advanceBy(25);
+  EXPECT_EQ(log, (std::vector<std::string>{"a3", "b3", "c3"}));
+  log.clear();
+  stage.advanceBy(25);
+  EXPECT_EQ(log, (std::vector<std::string>{"a4", "b4", "late2", "c4"}));
+  EXPECT_EQ(gone->currentFrame(), 2);  // taken away before its turn in the second tick
+}
+
+// Clips are found wherever their branch goes: added deep into a branch that
+// held none, carried off the stage and back with it, swapped for another.
+TEST_F(ClipFixture, ClipsFollowTheirBranchOnAndOffTheStage) {
+  clip->stop();
+  auto branch = std::make_shared<Sprite>();
+  auto twig = std::make_shared<Sprite>();
+  branch->addChild(twig);
+  stage.top()->addChild(branch);
+  stage.setFrameRate(40);
+  stage.advanceBy(25);
+  auto deep = std::make_shared<MovieClip>(test::frames(10));
+  twig->addChild(deep);
+  stage.advanceBy(25);
+  EXPECT_EQ(deep->currentFrame(), 2);
+  auto loose = std::make_shared<Sprite>();  // not on the stage
+  loose->addChild(twig);
+  stage.advanceBy(25);
+  EXPECT_EQ(deep->currentFrame(), 2);
+  branch->addChild(loose);  // back, one level deeper
+  stage.advanceBy(25);
+  EXPECT_EQ(deep->currentFrame(), 3);
+  auto other = std::make_shared<MovieClip>(test::frames(10));
+  twig->removeChild(deep.get());
+  twig->addChild(other);
+  stage.advanceBy(25);
+  EXPECT_EQ(deep->currentFrame(), 3);
+  EXPECT_EQ(other->currentFrame(), 2);
+  // A clip inside a clip, carried away with its holder and brought back.
+  auto inner = std::make_shared<MovieClip>(test::frames(10));
+  other->addChild(inner);
+  stage.advanceBy(25);
+  EXPECT_EQ(inner->currentFrame(), 2);
+  twig->removeChild(other.get());
+  stage.advanceBy(25);
+  EXPECT_EQ(inner->currentFrame(), 2);
+  stage.top()->addChild(other);
+  stage.advanceBy(25);
+  EXPECT_EQ(inner->currentFrame(), 3);
+  EXPECT_EQ(other->currentFrame(), 4);
+}
+
 }  // namespace

@@ -117,6 +117,44 @@ TEST(HitTests, PointAgainstExactOutline) {
   }
 }
 
+// Hit tests and bounds keep what they read of art, and make each object's
+// place from its parent's on the way down: art changed in place (shared by
+// two objects), a moved or scaled parent and a removed child are all seen by
+// the next test.
+TEST(HitTests, KeptOutlinesAndPlacesFollowChanges) {
+  Stage stage;
+  auto shared = std::make_shared<Graphics>(*test::box_art(20, 20));
+  auto holder = make<Sprite>();
+  holder->x = 100;
+  holder->y = 100;
+  stage.top()->addChild(holder);
+  auto left = make<Sprite>();
+  auto right = make<Sprite>();
+  left->art = right->art = shared;
+  right->x = 50;
+  holder->addChild(left);
+  holder->addChild(right);
+  auto tests = [&](std::vector<std::pair<Point, DisplayObject*>> cases, const char* what) {
+    for (auto& [p, want] : cases) {
+      EXPECT_EQ(stage.hitTarget(p.x, p.y), want) << what << " " << p.x << "," << p.y;
+      EXPECT_EQ(holder->hitTestPoint(p.x, p.y, true), want != nullptr) << what << " " << p.x << "," << p.y;
+    }
+  };
+  tests({{{110, 110}, left.get()}, {{160, 110}, right.get()}, {{135, 110}, nullptr}}, "as made");
+  EXPECT_DOUBLE_EQ(holder->stageBounds().w, 70);
+  shared->shapes[0].box = Rect::of(0, 0, 40, 20);
+  tests({{{135, 110}, left.get()}, {{185, 110}, right.get()}, {{195, 110}, nullptr}}, "wider art");
+  EXPECT_DOUBLE_EQ(holder->stageBounds().w, 90);
+  EXPECT_DOUBLE_EQ(right->width(), 40);
+  holder->x = 300;
+  tests({{{135, 110}, nullptr}, {{335, 110}, left.get()}}, "moved holder");
+  holder->scaleX = 2;
+  tests({{{375, 110}, left.get()}, {{385, 110}, nullptr}, {{405, 110}, right.get()}}, "scaled holder");
+  holder->removeChild(right.get());
+  tests({{{405, 110}, nullptr}, {{310, 110}, left.get()}}, "right removed");
+  EXPECT_DOUBLE_EQ(holder->stageBounds().w, 80);
+}
+
 }  // namespace
 
 namespace {

@@ -166,4 +166,36 @@ TEST_F(PointerFixture, InputFieldsTakeFocusTextAndEnter) {
   EXPECT_EQ(enters, 1);
 }
 
+// Out and Over handlers may change the stage: the event that follows them in
+// the same move, press or release goes to what is under the pointer after
+// they ran (the object under it is looked for again only once one has run).
+TEST_F(PointerFixture, EventsAfterOverAndOutGoWhereThePointerIsThen) {
+  auto back = button("back", 0, 0);
+  auto shy = button("shy", 0, 0);  // above back; hides as the pointer comes over it
+  auto peek = button("peek", 200, 0);
+  shy->on(PointerKind::Over, [&](const PointerEvent&) {
+    log.push_back("shy over");
+    shy->visible = false;
+  });
+  for (auto& b : {back, shy, peek})
+    b->on(PointerKind::Move, [this, name = b->name](const PointerEvent&) { log.push_back(name + " move"); });
+  stage.pointerMove(1, 50, 25);
+  EXPECT_EQ(log, (std::vector<std::string>{"shy over", "back move"}));
+  // Leaving peek brings shy back, under the point the pointer goes to.
+  stage.pointerMove(1, 250, 25);
+  shy->visible = false;
+  peek->on(PointerKind::Out, [&](const PointerEvent&) {
+    log.push_back("peek out");
+    shy->visible = true;
+    shy->off(PointerKind::Over);
+  });
+  log.clear();
+  tap(50, 25);
+  EXPECT_EQ(log, (std::vector<std::string>{"peek out", "shy down@1", "shy up@1", "shy click@1"}));
+  // No handler ran: the move goes to the object the over test found.
+  log.clear();
+  stage.pointerMove(1, 60, 25);
+  EXPECT_EQ(log, (std::vector<std::string>{"shy move"}));
+}
+
 }  // namespace

@@ -161,6 +161,42 @@ TEST(Timers, DieWithTheirOwner) {
   EXPECT_TRUE(t->dead());
 }
 
+// The stage holds timers weakly and looks at them before every event: a
+// timer whose last holder lets go, or whose owner is dropped without being
+// disposed, fires no more, also when that happens in another timer's tick
+// due at the same instant.
+TEST(Timers, DroppedTimersAndOwnersFireNoMore) {
+  Stage stage;
+  std::vector<std::string> log;
+  auto keeper = test::box("keeper", 0, 0, 1, 1);
+  stage.top()->addChild(keeper);
+  auto owner = test::box("owner", 0, 0, 1, 1);  // never on the stage, never disposed
+  auto owned = Timer::create(owner.get(), 10);
+  owned->onTick([&] { log.push_back("owned"); });
+  auto loose = Timer::create(keeper.get(), 10);
+  loose->onTick([&] { log.push_back("loose"); });
+  auto dropper = Timer::create(keeper.get(), 10);
+  dropper->onTick([&] {
+    log.push_back("dropper");
+    if (dropper->currentCount() == 2) {
+      owner.reset();
+      loose.reset();
+    }
+  });
+  dropper->start();
+  owned->start();
+  loose->start();
+  stage.advanceBy(35);
+  EXPECT_EQ(log, (std::vector<std::string>{"dropper", "owned", "loose", "dropper", "dropper"}));
+  EXPECT_TRUE(owned->dead());
+  auto fresh = Timer::create(keeper.get(), 10);  // scheduled after the dropped ones
+  fresh->onTick([&] { log.push_back("fresh"); });
+  fresh->start();
+  log.clear();
+  stage.advanceBy(10);
+  EXPECT_EQ(log, (std::vector<std::string>{"dropper", "fresh"}));
+}
+
 TEST(FrameListeners, AddedOnceAndRemovableFromInside) {
   Stage stage;
   auto owner = test::box("owner", 0, 0, 1, 1);

@@ -23,6 +23,10 @@ TEST(NumberText, OneRuleForTheWholeGame) {
                {1.0 / 3, "0.3333333333333333"},
                {1e21, "1e+21"},
                {123456789, "123456789"},
+               {-9007199254740992.0, "-9007199254740992"},
+               {8.999999999999999e18, "8999999999999998976"},
+               {9.5e18, "9500000000000000000"},
+               {1e20, "100000000000000000000"},
                {std::nan(""), "NaN"},
                {std::numeric_limits<double>::infinity(), "Infinity"}};
   for (auto& c : cases) EXPECT_EQ(num_to_text(c.v), c.text) << c.v;

@@ -144,4 +144,31 @@ TEST(HitOutline, FollowsChangedShapes) {
   EXPECT_FALSE(g->contains({110, 90}));
 }
 
+// A query held around many tests (as a probe stepped until it is clear holds
+// one) answers as the shapes are; the next query sees the shapes changed in
+// place since the last one.
+TEST(HitOutline, HeldQueriesSeeShapesChangedBetweenThem) {
+  auto g = std::make_shared<Graphics>();
+  g->shapes = {path({move(20, 20), line(70, 20), line(70, 70), close()}),
+               shape(Shape::Kind::Rect, Rect::of(100, 10, 20, 20))};
+  auto held_check = [&g](const char* what) {
+    SCOPED_TRACE(what);
+    auto drawn = std::make_shared<Graphics>();  // drawn apart, so that only the tests read g
+    drawn->shapes = g->shapes;
+    std::vector<int> cov = coverage(drawn);
+    Graphics::Query held;
+    for (int round = 0; round < 2; ++round) {
+      int inside = 0, outside = 0;
+      EXPECT_EQ(disagreements(*g, cov, &inside, &outside), 0) << "round " << round;
+    }
+  };
+  held_check("before");
+  g->shapes[0].path[1].p1 = {150, 20};
+  held_check("a point moved");
+  g->shapes[1].box = Rect::of(100, 80, 40, 30);
+  held_check("a box moved");
+  g->shapes.erase(g->shapes.begin());
+  held_check("a shape removed");
+}
+
 }  // namespace
