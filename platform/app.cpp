@@ -57,9 +57,11 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
     return 0;
   }
   // The network's library loads on a thread of its own while the symbols are
-  // read; the HTTP client's worker waits for that load before its first
-  // request. The thread is joined when the run ends, whichever way it ends.
-  std::jthread curl_loading([] { load_curl(); });
+  // read, started once the reading threads run: loading a library holds the
+  // dynamic loader's lock, and no thread can start while it is held. The HTTP
+  // client's worker waits for that load before its first request (and loads
+  // it itself if this never ran). Joined when the run ends, whichever way.
+  std::jthread curl_loading;
 
   // A headless run opens no window and no sound device, so nothing else
   // handles these signals there.
@@ -81,7 +83,7 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
   seed_random(opts.seed ? *opts.seed : opts.headless ? 1 : uint64_t(std::random_device{}()));
 
   Library library;
-  library.load_dir(opts.assets + "/symbols");
+  library.load_dir(opts.assets + "/symbols", [&curl_loading] { curl_loading = std::jthread([] { load_curl(); }); });
   // A broken symbol file stops the game before it starts; the fault is already on stderr.
   if (library.faults() > 0) return 1;
   set_asset_dir(opts.assets);

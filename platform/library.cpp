@@ -338,7 +338,7 @@ int Library::load_file(const std::string& path) {
   return state_->take(file);
 }
 
-int Library::load_dir(const std::string& dir) {
+int Library::load_dir(const std::string& dir, const std::function<void()>& meanwhile) {
   std::error_code ec;
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(dir, ec))
@@ -353,7 +353,7 @@ int Library::load_dir(const std::string& dir) {
   std::weak_ptr<const State> self = state_;
   read_symbol_paths(
       files, [&self](SymbolFile& file) { give_makers(file.entries, self); },
-      [&](SymbolFile& file) { loaded += state_->take(file); });
+      [&](SymbolFile& file) { loaded += state_->take(file); }, meanwhile);
   // A child of a class that nothing defines shows as an empty Sprite; say so once, now.
   std::set<std::string> told;
   for (const auto& [cls, source, line] : state_->uses) {

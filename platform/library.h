@@ -43,7 +43,9 @@ class Library {
   // Every *.xml file of the folder, in name order (read on several threads at
   // once, registered and reported on this one as if one after another).
   // Returns the symbols loaded.
-  int load_dir(const std::string& dir);
+  // `meanwhile`, when given, runs on this thread once the files are being
+  // read (on other threads), before any symbol is registered.
+  int load_dir(const std::string& dir, const std::function<void()>& meanwhile = {});
   // Returns the symbols loaded from the file (0 when it cannot be read at all).
   int load_file(const std::string& path);
   // The same from a text in memory; `source` names it in messages.

@@ -97,7 +97,7 @@ class Shelf {
 }  // namespace
 
 void read_symbol_paths(const std::vector<std::string>& paths, const std::function<void(SymbolFile&)>& ready,
-                       const std::function<void(SymbolFile&)>& take) {
+                       const std::function<void(SymbolFile&)>& take, const std::function<void()>& meanwhile) {
   Shelf shelf(paths, ready);
   std::vector<std::jthread> readers;  // joined before the shelf goes
   size_t threads = std::min<size_t>(paths.size(), std::clamp(std::thread::hardware_concurrency(), 1u, kMaxReaders));
@@ -110,6 +110,7 @@ void read_symbol_paths(const std::vector<std::string>& paths, const std::functio
   } catch (const std::system_error&) {
     // No more threads to be had: the ones there are (this one at least) read the rest.
   }
+  if (meanwhile) meanwhile();
   for (size_t i = 0; i < paths.size(); ++i) {
     SymbolFile& file = shelf.wait_for(i);
     take(file);

@@ -25,8 +25,9 @@ SymbolFile read_symbol_path(const std::string& path);
 // `ready` with each file on the thread that read it (so it must touch nothing
 // shared), then `take` with each on this thread, in the order of `paths`. A
 // reader's exception (out of memory) reaches the caller when its file's turn
-// comes.
+// comes. `meanwhile`, when given, runs on this thread once the reading
+// threads have started, before this thread reads or takes anything.
 void read_symbol_paths(const std::vector<std::string>& paths, const std::function<void(SymbolFile&)>& ready,
-                       const std::function<void(SymbolFile&)>& take);
+                       const std::function<void(SymbolFile&)>& take, const std::function<void()>& meanwhile = {});
 
 }  // namespace platform
