@@ -19,6 +19,8 @@ using S = SceneState;
 
 constexpr ShieldRules kShield{.end_tick = 400, .warning_tick = 250, .countdown = 16};
 constexpr const char* kBigStones[] = {"en2", "en4", "en5", "en8"};
+constexpr const char* kStoneNames[] = {"en1", "en2", "en3", "en4", "en5", "en6", "en7", "en8", "en9", "en10"};
+static_assert(std::size(kStoneNames) == Level1::kStones);
 constexpr DoubleJump kJump{.first_y = 295, .second_y = 230, .jump_frame = RunnerFairy::kJump};
 
 // The scenery, far to near, with the period after which each drawing repeats.
@@ -245,8 +247,7 @@ void Level1::countClockSeconds() {
   ekzaman_seen_ = ekzaman;
 }
 
-bool Level1::touchesHitBox(const char* path, const platform::Rect& box) const {
-  auto stones = part("taslardizimc");
+bool Level1::touchesHitBox(const platform::DisplayObject* stones, std::string_view path, const platform::Rect& box) {
   auto o = stones ? stones->find(path) : nullptr;
   return o && o->hitTestRect(box);
 }
@@ -314,9 +315,9 @@ void Level1::zamanfonkd() {
   if (!lumok) return;
   const platform::Rect box = lumok->stageBounds();  // nothing below moves it
   for (const char* big : kBigStones)
-    if (touchesHitBox(big, box)) root.tmsj = 0;  // the hint shows with the notice
-  bool struck = touchesHitBox("kargamc.kargakutu", box);
-  for (int n = 1; n <= kStones && !struck; ++n) struck = touchesHitBox(("en" + std::to_string(n)).c_str(), box);
+    if (touchesHitBox(stones.get(), big, box)) root.tmsj = 0;  // the hint shows with the notice
+  bool struck = touchesHitBox(stones.get(), "kargamc.kargakutu", box);
+  for (int n = 1; n <= kStones && !struck; ++n) struck = touchesHitBox(stones.get(), kStoneNames[n - 1], box);
   if (struck) hit();  // one life in a tick at most
 }
 

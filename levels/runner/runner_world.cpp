@@ -1,8 +1,11 @@
 #include "levels/runner/runner_world.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/find.h"
 #include "platform/stage.h"
@@ -18,14 +21,35 @@ void wrapLayer(platform::DisplayObject* layer, double period) {
   if (layer && layer->x <= -period) layer->x = 0;
 }
 
-int collectStars(const platform::DisplayObject& row, const char* prefix, int count,
+namespace {
+
+// n for a name `prefix`n (n written without leading zeros), else 0.
+int starNumber(std::string_view name, std::string_view prefix) {
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return 0;
+  std::string_view digits = name.substr(prefix.size());
+  int n = 0;
+  if (digits.size() > 6 || digits[0] == '0') return 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+int collectStars(const platform::DisplayObject& row, std::string_view prefix, int count,
                  const platform::DisplayObject& fairy) {
   int taken = 0;
   // Hiding a star moves nothing, so the fairy's bounds are the same for every star.
   const platform::Rect fairy_box = fairy.stageBounds();
-  for (int n = 1; n <= count; ++n) {
-    auto star = row.getChildByName(prefix + std::to_string(n));
-    if (!star || !star->visible || !star->hitTestRect(fairy_box)) continue;
+  // One pass over the row; of two children with one star's name, the first is the star.
+  std::vector<bool> seen(size_t(std::max(count, 0)) + 1);
+  for (const auto& star : row.children()) {
+    int n = starNumber(star->name, prefix);
+    if (n < 1 || n > count || seen[size_t(n)]) continue;
+    seen[size_t(n)] = true;
+    if (!star->visible || !star->hitTestRect(fairy_box)) continue;
     star->visible = false;
     ++taken;
   }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <span>
+#include <string_view>
 
 #include "platform/clip.h"
 #include "platform/text.h"
@@ -22,7 +23,7 @@ void wrapLayer(platform::DisplayObject* layer, double period);
 
 // Hides each visible star `prefix`1 … `prefix``count` of `row` that touches
 // `fairy` and says how many it took.
-int collectStars(const platform::DisplayObject& row, const char* prefix, int count,
+int collectStars(const platform::DisplayObject& row, std::string_view prefix, int count,
                  const platform::DisplayObject& fairy);
 
 // The forward button walks when a pointer comes over it. A press on it counts
