@@ -6,6 +6,7 @@
 
 #include "levels/frame/double_jump.h"
 #include "platform/find.h"
+#include "platform/graphics.h"
 #include "platform/sound.h"
 #include "platform/stage.h"
 #include "platform/text.h"
@@ -313,11 +314,15 @@ void Level1::zamanfonkd() {
   if (ss != 0) return;
   auto lumok = f->find("lumok");
   if (!lumok) return;
-  const platform::Rect box = lumok->stageBounds();  // nothing below moves it
-  for (const char* big : kBigStones)
-    if (touchesHitBox(stones.get(), big, box)) root.tmsj = 0;  // the hint shows with the notice
-  bool struck = touchesHitBox(stones.get(), "kargamc.kargakutu", box);
-  for (int n = 1; n <= kStones && !struck; ++n) struck = touchesHitBox(stones.get(), kStoneNames[n - 1], box);
+  bool struck = false;
+  {
+    platform::Graphics::Query one_look;               // the stones' shared art is checked once for them all
+    const platform::Rect box = lumok->stageBounds();  // nothing below moves it
+    for (const char* big : kBigStones)
+      if (touchesHitBox(stones.get(), big, box)) root.tmsj = 0;  // the hint shows with the notice
+    struck = touchesHitBox(stones.get(), "kargamc.kargakutu", box);
+    for (int n = 1; n <= kStones && !struck; ++n) struck = touchesHitBox(stones.get(), kStoneNames[n - 1], box);
+  }
   if (struck) hit();  // one life in a tick at most
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/find.h"
+#include "platform/graphics.h"
 #include "platform/stage.h"
 #include "platform/var.h"
 
@@ -41,7 +42,9 @@ int starNumber(std::string_view name, std::string_view prefix) {
 int collectStars(const platform::DisplayObject& row, std::string_view prefix, int count,
                  const platform::DisplayObject& fairy) {
   int taken = 0;
-  // Hiding a star moves nothing, so the fairy's bounds are the same for every star.
+  // Hiding a star moves nothing, so the fairy's bounds are the same for every
+  // star, and the stars' shared art is checked once for the whole row.
+  platform::Graphics::Query one_look;
   const platform::Rect fairy_box = fairy.stageBounds();
   // One pass over the row; of two children with one star's name, the first is the star.
   std::vector<bool> seen(size_t(std::max(count, 0)) + 1);
