@@ -15,6 +15,31 @@ GraphicsPtr Timeline::artFor(int frame) const {
   return nullptr;
 }
 
+void Timeline::makeShownTable() const {
+  shown_from_.assign(art.size(), 0);
+  int last = 0;
+  for (size_t i = 0; i < art.size(); ++i) {
+    if (art[i]) last = int(i + 1);
+    shown_from_[i] = last;
+  }
+  shown_made_ = true;
+}
+
+const GraphicsPtr& Timeline::shownArt(int frame) const {
+  static const GraphicsPtr kNone;
+  if (frame < 1 || art.empty()) return kNone;
+  int f = std::min(frame, int(art.size()));
+  auto stale = [&] {
+    if (!shown_made_ || shown_from_.size() != art.size()) return true;
+    int from = shown_from_[size_t(f - 1)];
+    if (from == 0) return art[size_t(f - 1)] != nullptr;
+    return !art[size_t(from - 1)] || (from != f && art[size_t(f - 1)]);
+  };
+  if (stale()) makeShownTable();
+  int from = shown_from_[size_t(f - 1)];
+  return from ? art[size_t(from - 1)] : kNone;
+}
+
 bool Timeline::stopsAt(int frame) const { return std::find(stops.begin(), stops.end(), frame) != stops.end(); }
 
 MovieClip::MovieClip() : DisplayObject(ClipMark{}) {}
@@ -105,9 +130,9 @@ void MovieClip::enter(int frame) {
 
 void MovieClip::layout(int frame) {
   if (!timeline_) return;
-  GraphicsPtr a = timeline_->artFor(frame);
+  const GraphicsPtr& a = timeline_->shownArt(frame);
   if (a && a != art) {
-    art = std::move(a);
+    art = a;
     touchContent();
   }
   const auto& tracks = timeline_->tracks;

@@ -41,7 +41,19 @@ struct Timeline {
   std::vector<int> stops;     // frames on which the clip stops when it enters them
 
   GraphicsPtr artFor(int frame) const;
+  // The same art, looked up in a table of which frame's art each frame shows.
+  // The table is made on first use and made again when the art's length
+  // changes, when the entry it names is emptied, or when a frame it sends
+  // back gains art of its own. Giving art to an empty frame that lies between
+  // is seen once a clip enters that frame: give such art before clips play.
+  const GraphicsPtr& shownArt(int frame) const;
   bool stopsAt(int frame) const;
+
+ private:
+  // shown_from_[f - 1]: the frame whose art frame f shows, 0 for none.
+  mutable std::vector<int> shown_from_;
+  mutable bool shown_made_ = false;
+  void makeShownTable() const;
 };
 
 using TimelinePtr = std::shared_ptr<const Timeline>;

@@ -121,14 +121,17 @@ void Stage::collectClips(DisplayObject* obj, std::vector<DisplayPtr>& out) const
 void Stage::frameTick() {
   ++frames_;
   ++frame_index_;
-  std::vector<DisplayPtr> clips;
-  clips.reserve(256);
+  // Taken out while the clips run: a script may tick the stage again.
+  std::vector<DisplayPtr> clips = std::move(tick_clips_);
+  clips.clear();
   collectClips(top_.get(), clips);
   for (auto& c : clips) {
     // A script earlier in this tick may have taken it off the stage.
     if (c->disposed() || c->stage() != this) continue;
     static_cast<MovieClip*>(c.get())->advance();
   }
+  clips.clear();  // let go of the clips now; the room stays for the next tick
+  if (clips.capacity() > tick_clips_.capacity()) tick_clips_ = std::move(clips);
 
   ++frame_listener_depth_;
   size_t n = frame_listeners_.size();
@@ -142,7 +145,7 @@ void Stage::frameTick() {
       }
     }
     auto fn = frame_listeners_[i].fn;  // the listener may remove itself
-    if (fn) fn();
+    if (fn && *fn) (*fn)();
   }
   --frame_listener_depth_;
   if (frame_listener_depth_ == 0) {
@@ -162,7 +165,7 @@ void Stage::addEnterFrame(DisplayObject* owner, const std::string& key, std::fun
   }
   l.owner_raw = owner;
   l.key = key;
-  l.fn = std::move(fn);
+  l.fn = std::make_shared<const std::function<void()>>(std::move(fn));
   frame_listeners_.push_back(std::move(l));
 }
 

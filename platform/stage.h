@@ -107,7 +107,8 @@ class Stage {
     const DisplayObject* owner_raw = nullptr;
     bool has_owner = false;
     std::string key;
-    std::function<void()> fn;
+    // Shared, so that each frame holds it while it runs without copying it.
+    std::shared_ptr<const std::function<void()>> fn;
     bool removed = false;
   };
   struct KeyListener {
@@ -149,6 +150,8 @@ class Stage {
   int64_t frame_base_us_ = 0;
   uint64_t frame_index_ = 0;  // frames since the last rate change
   uint64_t frames_ = 0;
+  // The clips one frame tick advances, kept so that each tick reuses its room.
+  std::vector<DisplayPtr> tick_clips_;
   bool hold_for_work_ = false;
   Inbox inbox_;
   // Held weakly. The loop looks for the next timer before every event, so it

@@ -223,4 +223,48 @@ TEST_F(ClipFixture, ClipsFollowTheirBranchOnAndOffTheStage) {
   EXPECT_EQ(other->currentFrame(), 4);
 }
 
+// Each frame shows the art of the last frame at or before it that has some;
+// that stays so when the art is changed after the clip has played it.
+TEST(ClipArt, FramesShowTheLastArtAndFollowChangesToIt) {
+  Stage stage;
+  auto tl = test::frames(6);
+  GraphicsPtr one = test::box_art(1, 1), three = test::box_art(3, 3);
+  tl->art = {one, nullptr, three};  // frames 4 to 6 have no entry
+  auto clip = std::make_shared<MovieClip>(tl);
+  stage.top()->addChild(clip);
+  std::vector<GraphicsPtr> shown;
+  for (int f = 1; f <= 6; ++f) {
+    clip->gotoAndStop(f);
+    shown.push_back(clip->art);
+  }
+  EXPECT_EQ(shown, (std::vector<GraphicsPtr>{one, one, three, three, three, three}));
+
+  struct Change {
+    const char* what;
+    std::function<void(Timeline&)> edit;
+    int frame;
+    int want;  // the size of the box the frame shows then, 0 for no art
+  };
+  const std::vector<Change> changes = {
+      {"art replaced", [](Timeline& t) { t.art[2] = test::box_art(7, 7); }, 5, 7},
+      {"an empty frame given art", [](Timeline& t) { t.art[1] = test::box_art(2, 2); }, 2, 2},
+      {"the shown art taken away", [](Timeline& t) { t.art[2] = nullptr; }, 3, 2},
+      {"art added past the end", [](Timeline& t) { t.art.push_back(nullptr), t.art.push_back(test::box_art(5, 5)); }, 6,
+       5},
+      {"every entry emptied", [](Timeline& t) { t.art.assign(t.art.size(), nullptr); }, 4, 0},
+  };
+  for (const Change& c : changes) {
+    c.edit(*tl);
+    clip->gotoAndStop(c.frame == 1 ? 2 : 1);
+    clip->gotoAndStop(c.frame);
+    // A clip keeps the art it had where its frame has none.
+    GraphicsPtr want = c.want ? tl->artFor(c.frame) : nullptr;
+    EXPECT_EQ(tl->shownArt(c.frame), want) << c.what;
+    if (c.want) {
+      ASSERT_TRUE(clip->art) << c.what;
+      EXPECT_EQ(clip->art->bounds().w, c.want) << c.what;
+    }
+  }
+}
+
 }  // namespace
