@@ -19,8 +19,9 @@
 // each whole level that has a scenario playing it from start to end, as the
 // game program itself runs it (a process of its own, dynamic loading,
 // start-up and exit included):
-//   whole level=N virtual_s=S wall_s=S cpu_s=S times=X
-// (virtual seconds from a run in this process; the script is deterministic).
+//   whole level=N virtual_s=S wall_s=S cpu_s=S times=X runs=R fastest_s=S
+// (virtual seconds from a run in this process, the script being
+// deterministic; wall and CPU the medians of R runs, and the fastest run).
 #include <arpa/inet.h>
 #include <cairo.h>
 #include <netinet/in.h>
@@ -225,16 +226,11 @@ std::string level_server(gameserver::testing::ServerProcess& server, const Whole
   return "http://127.0.0.1:" + std::to_string(server.port()) + "/";
 }
 
-// A whole level as the game program plays it, in a process of its own; each
-// run against a server of its own, as the level's test has.
-int time_whole_level(const WholeLevel& w, const std::string& dir) {
-  gameserver::testing::ServerProcess first, second;
-  std::string url = level_server(first, w, dir, 1);
-  int64_t virtual_us = url.empty() ? -1 : virtual_micros(whole_level_args(w, url));
-  first.stop();
-  if (virtual_us < 0) return 1;
-  url = level_server(second, w, dir, 2);
-  if (url.empty()) return 1;
+// One run of the game program on the level; its wall and CPU seconds, or false.
+bool run_whole_level(const WholeLevel& w, const std::string& dir, int run, double* wall, double* cpu) {
+  gameserver::testing::ServerProcess server;
+  std::string url = level_server(server, w, dir, run);
+  if (url.empty()) return false;
   std::vector<std::string> args = whole_level_args(w, url);
   args[0] = FAIRY_GAME_BIN;
   std::vector<char*> argv;
@@ -249,14 +245,36 @@ int time_whole_level(const WholeLevel& w, const std::string& dir) {
   int st = 0;
   rusage ru{};
   wait4(pid, &st, 0, &ru);
-  double wall = ms_since(t0) / 1000.0;
-  second.stop();
-  double cpu =
-      double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-  std::printf("whole level=%d virtual_s=%.1f wall_s=%.3f cpu_s=%.3f times=%.0f\n", w.level, double(virtual_us) / 1e6,
-              wall, cpu, double(virtual_us) / 1e6 / wall);
+  *wall = ms_since(t0) / 1000.0;
+  *cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+  return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
+// A whole level as the game program plays it, in a process of its own, each
+// run against a server of its own, as the level's test has; the medians of
+// kWholeRuns runs, since one run on a shared machine says little.
+constexpr int kWholeRuns = 7;
+
+int time_whole_level(const WholeLevel& w, const std::string& dir) {
+  int64_t virtual_us = -1;
+  {
+    gameserver::testing::ServerProcess server;
+    std::string url = level_server(server, w, dir, 0);
+    if (!url.empty()) virtual_us = virtual_micros(whole_level_args(w, url));
+  }
+  if (virtual_us < 0) return 1;
+  std::vector<double> walls, cpus;
+  for (int run = 1; run <= kWholeRuns; ++run) {
+    double wall = 0, cpu = 0;
+    if (!run_whole_level(w, dir, run, &wall, &cpu)) return 1;
+    walls.push_back(wall);
+    cpus.push_back(cpu);
+  }
+  double wall = percentile(walls, 0.5), cpu = percentile(cpus, 0.5);
+  std::printf("whole level=%d virtual_s=%.1f wall_s=%.3f cpu_s=%.3f times=%.0f runs=%d fastest_s=%.3f\n", w.level,
+              double(virtual_us) / 1e6, wall, cpu, double(virtual_us) / 1e6 / wall, kWholeRuns, percentile(walls, 0));
   std::fflush(stdout);
-  return WIFEXITED(st) && WEXITSTATUS(st) == 0 ? 0 : 1;
+  return 0;
 }
 
 // One level at one size, in this process; returns the run's status.
