@@ -170,10 +170,10 @@ void MovieClip::layout(int frame) {
       if (tr.keys.empty()) continue;
     }
     if (tr.keys.empty() || slot->parent() != this) continue;
-    // The last keyframe at or before this frame, moving towards the next one.
+    // The last keyframe at or before this frame (the first one before it),
+    // moving towards the next one. Keyframes are in rising frames.
     size_t k = 0;
-    for (size_t j = 0; j < tr.keys.size(); ++j)
-      if (tr.keys[j].frame <= frame) k = j;
+    while (k + 1 < tr.keys.size() && tr.keys[k + 1].frame <= frame) ++k;
     Keyframe pose = tr.keys[k];
     if (pose.tween && k + 1 < tr.keys.size() && frame > pose.frame) {
       const Keyframe& nx = tr.keys[k + 1];
