@@ -89,10 +89,11 @@ void MovieClip::addFrameScript(int frame, std::function<void()> script) {
 void MovieClip::advance() {
   if (disposed() || !playing_) return;
   int total = totalFrames();
+  // The frame tick holds the clip while it advances.
   if (current_ < total) {
-    enter(current_ + 1);
+    enterHeld(current_ + 1);
   } else if (total > 1) {
-    enter(1);
+    enterHeld(1);
   }
 }
 
@@ -110,13 +111,17 @@ void MovieClip::onDispose() {
 }
 
 void MovieClip::enter(int frame) {
+  // Keep ourselves alive: the script may remove this clip from the stage.
+  auto self = weak_from_this().lock();
+  enterHeld(frame);
+}
+
+void MovieClip::enterHeld(int frame) {
   if (disposed()) return;
   if (depth_ >= kMaxNestedGotos) {
     std::fprintf(stderr, "clip %s: frame scripts go to frames too deeply; frame %d not entered\n", name.c_str(), frame);
     return;
   }
-  // Keep ourselves alive: the script may remove this clip from the stage.
-  auto self = weak_from_this().lock();
   current_ = frame;
   if (timeline_ && timeline_->stopsAt(frame)) playing_ = false;
   layout(frame);
@@ -165,10 +170,10 @@ void MovieClip::layout(int frame) {
       if (tr.keys.empty()) continue;
     }
     if (tr.keys.empty() || slot->parent() != this) continue;
-    // The last keyframe at or before this frame, moving towards the next one.
+    // The last keyframe at or before this frame (the first one before it),
+    // moving towards the next one. Keyframes are in rising frames.
     size_t k = 0;
-    for (size_t j = 0; j < tr.keys.size(); ++j)
-      if (tr.keys[j].frame <= frame) k = j;
+    while (k + 1 < tr.keys.size() && tr.keys[k + 1].frame <= frame) ++k;
     Keyframe pose = tr.keys[k];
     if (pose.tween && k + 1 < tr.keys.size() && frame > pose.frame) {
       const Keyframe& nx = tr.keys[k + 1];

@@ -85,6 +85,7 @@ class MovieClip : public DisplayObject {
   void clearFrameScripts() { scripts_.clear(); }
 
   // The frame tick: a playing clip moves one frame and loops after its last.
+  // The caller holds the clip meanwhile (its script may drop it).
   void advance();
 
   // The child that the timeline placed for the named track, if it exists now.
@@ -93,7 +94,8 @@ class MovieClip : public DisplayObject {
   void onDispose() override;
 
  private:
-  void enter(int frame);
+  void enter(int frame);  // keeps the clip alive while the frame's script runs
+  void enterHeld(int frame);  // for callers that already hold it
   void layout(int frame);
   TimelinePtr timeline_;
   std::vector<DisplayPtr> track_children_;      // one slot per track

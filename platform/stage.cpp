@@ -130,8 +130,6 @@ void Stage::frameTick() {
     if (c->disposed() || c->stage() != this) continue;
     static_cast<MovieClip*>(c.get())->advance();
   }
-  clips.clear();  // let go of the clips now; the room stays for the next tick
-  if (clips.capacity() > tick_clips_.capacity()) tick_clips_ = std::move(clips);
 
   ++frame_listener_depth_;
   size_t n = frame_listeners_.size();
@@ -154,6 +152,10 @@ void Stage::frameTick() {
                            frame_listeners_.end());
   }
   if (afterFrame) afterFrame();
+  // The clips are held to the end of the tick, as its listeners may look at
+  // them; the room stays for the next tick.
+  clips.clear();
+  if (clips.capacity() > tick_clips_.capacity()) tick_clips_ = std::move(clips);
 }
 
 void Stage::addEnterFrame(DisplayObject* owner, const std::string& key, std::function<void()> fn) {
