@@ -13,10 +13,6 @@ void fill_drawing(void* handle, DrawingFunctions& table, const char*& missing) {
 
 }  // namespace
 
-const DrawingFunctions* load_drawing() {
-  static DrawingFunctions table;
-  static const bool loaded = load_table(kDrawingLibrary, table, fill_drawing);
-  return loaded ? &table : nullptr;
-}
+const DrawingFunctions* load_drawing() { return loaded_table<DrawingFunctions, fill_drawing>(kDrawingLibrary); }
 
 }  // namespace platform

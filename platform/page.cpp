@@ -177,11 +177,7 @@ struct HtmlFunctions {
 
 void fill_html(void* handle, HtmlFunctions& table, const char*& missing) { FAIRY_HTML_FUNCTIONS(FAIRY_LOOK_UP) }
 
-const HtmlFunctions* load_html() {
-  static HtmlFunctions table;
-  static const bool loaded = load_table("libxml2.so.2", table, fill_html);
-  return loaded ? &table : nullptr;
-}
+const HtmlFunctions* load_html() { return loaded_table<HtmlFunctions, fill_html>("libxml2.so.2"); }
 
 struct DocFree {
   void operator()(xmlDoc* d) const { load_html()->xmlFreeDoc(d); }

@@ -10,7 +10,7 @@
 #define FAIRY_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
 
 // One look-up inside a fill function of the shape load_table() takes.
-#define FAIRY_LOOK_UP(name)                                                   \
+#define FAIRY_LOOK_UP(name)                                                  \
   table.name = reinterpret_cast<decltype(table.name)>(dlsym(handle, #name)); \
   if (!table.name && !missing) missing = #name;
 
@@ -30,6 +30,15 @@ bool load_table(const char* file, Table& table, void (*fill)(void* handle, Table
   const char* missing = nullptr;
   fill(handle, table, missing);
   return all_functions_found(file, missing);
+}
+
+// The table of `file`, loaded on the first call from any thread and kept;
+// nullptr (said once) when the library is unusable.
+template <typename Table, void (*Fill)(void* handle, Table&, const char*& missing)>
+const Table* loaded_table(const char* file) {
+  static Table table;
+  static const bool loaded = load_table(file, table, Fill);
+  return loaded ? &table : nullptr;
 }
 
 }  // namespace platform

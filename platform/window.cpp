@@ -192,20 +192,19 @@ Window::Window() : impl_(std::make_unique<Impl>()) {}
 Window::~Window() = default;
 
 bool Window::open(const WindowOptions& options, std::string* error) {
-  auto fail = [&](const std::string& what) {
-    std::string msg = what + ": " + (load_sdl() ? sdl().SDL_GetError() : "SDL2 cannot be loaded");
+  auto fail_with = [&](const std::string& msg) {
     if (error) *error = msg;
     else std::fprintf(stderr, "window: %s\n", msg.c_str());
     impl_->close();
     return false;
   };
+  auto fail = [&](const std::string& what) {
+    return fail_with(what + ": " + (load_sdl() ? sdl().SDL_GetError() : "SDL2 cannot be loaded"));
+  };
   Impl& s = *impl_;
   s.close();
   if (!load_sdl()) return fail("cannot start video");
-  if (!load_drawing()) {
-    if (error) *error = "cannot draw: cairo and pango cannot be loaded";
-    return false;
-  }
+  if (!load_drawing()) return fail_with("cannot draw: cairo and pango cannot be loaded");
   sdl().SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");

@@ -248,11 +248,6 @@ void Level1::countClockSeconds() {
   ekzaman_seen_ = ekzaman;
 }
 
-bool Level1::touchesHitBox(const platform::DisplayObject* stones, std::string_view path, const platform::Rect& box) {
-  auto o = stones ? stones->find(path) : nullptr;
-  return o && o->hitTestRect(box);
-}
-
 void Level1::zamanfonkd() {
   if (state() != S::sceneRunning) return;
   auto& root = root_;
@@ -319,9 +314,9 @@ void Level1::zamanfonkd() {
     platform::Graphics::Query one_look;               // the stones' shared art is checked once for them all
     const platform::Rect box = lumok->stageBounds();  // nothing below moves it
     for (const char* big : kBigStones)
-      if (touchesHitBox(stones.get(), big, box)) root.tmsj = 0;  // the hint shows with the notice
-    struck = touchesHitBox(stones.get(), "kargamc.kargakutu", box);
-    for (int n = 1; n <= kStones && !struck; ++n) struck = touchesHitBox(stones.get(), kStoneNames[n - 1], box);
+      if (touchesBox(stones.get(), big, box)) root.tmsj = 0;  // the hint shows with the notice
+    struck = touchesBox(stones.get(), "kargamc.kargakutu", box);
+    for (int n = 1; n <= kStones && !struck; ++n) struck = touchesBox(stones.get(), kStoneNames[n - 1], box);
   }
   if (struck) hit();  // one life in a tick at most
 }

@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
 
 #include "levels/frame/level_frame.h"
 #include "levels/runner/fairy_runner.h"
@@ -77,8 +76,6 @@ class Level1 : public LevelFrame, public RunnerLevel {
   void worldToStart();
   void endShield();
   void countClockSeconds();
-  // Whether the stone row's `path` touches `box`, the fairy's hit box in stage coordinates.
-  static bool touchesHitBox(const platform::DisplayObject* stones, std::string_view path, const platform::Rect& box);
 
   std::shared_ptr<platform::DisplayObject> lumoson_;  // kept while it is off the scene
   double ekzaman_seen_ = -1;                          // the clock's count the main tick saw last; -1: none yet

@@ -1,12 +1,13 @@
 #include "levels/runner/level2.h"
 
+#include <iterator>
 #include <limits>
 #include <string>
 
 #include "levels/frame/double_jump.h"
 #include "levels/frame/random_range.h"
-#include "platform/graphics.h"
 #include "platform/find.h"
+#include "platform/graphics.h"
 #include "platform/stage.h"
 #include "platform/text.h"
 #include "platform/var.h"
@@ -32,6 +33,9 @@ constexpr double kStarsAtGoal = -10000;
 constexpr double kTerrainEnd = -11000;
 constexpr double kStoneRowStart = 800, kStoneRowEnd = -6700, kParked = -8000;
 constexpr double kRoadPeriod = 800, kRoadStep = 2;
+constexpr const char* kStonePaths[] = {"tas.en1", "tas.en2", "tas.en3", "tas.en4", "tas.en5",
+                                       "tas.en6", "tas.en7", "tas.en8", "tas.en9", "tas.en10"};
+static_assert(std::size(kStonePaths) == Level2::kStones);
 constexpr double kCrowWaits = 850, kCrowGone = -50, kCrowStep = 12, kCrowAtEnd = 890;
 constexpr double kCrowLaunch = 311, kCrowLaunch2 = 411;
 constexpr int kCrowDraw = 330, kCrowDraw2 = 430;
@@ -250,11 +254,6 @@ void Level2::zamanfonkd2() {
 
 // ---- the stone tick ----
 
-bool Level2::touches(const char* path, const platform::Rect& box) const {
-  auto o = part(path);
-  return o && o->hitTestRect(box);
-}
-
 void Level2::kargarandom() { kargaveri = levels::randomRounded(kCrowDraw); }
 void Level2::kargarandom2() { kargaveri2 = levels::randomRounded(kCrowDraw2); }
 
@@ -302,12 +301,12 @@ void Level2::zamanfonkdt() {
   if (!lumok) return;
   const platform::Rect box = lumok->stageBounds();  // nothing below moves it before a hit
   for (int n = 1; n <= kStones; ++n)
-    if (touches(("tas.en" + std::to_string(n)).c_str(), box)) {
+    if (touchesBox(this, kStonePaths[n - 1], box)) {
       if (auto stones = part("tas")) stones->x = kParked;
       hit(4);  // a stone hit may offer the advert more often than a crow
       return;
     }
-  if (touches("karga1.kargakutu", box) || touches("karga2.kargakutu", box)) hit();
+  if (touchesBox(this, "karga1.kargakutu", box) || touchesBox(this, "karga2.kargakutu", box)) hit();
 }
 
 void Level2::korumaf() {

@@ -86,8 +86,6 @@ class Level2 : public LevelFrame, public RunnerLevel {
   void actorsBack();
   void moveCrow(const char* crow_name, double& draw, double launch, void (Level2::*redraw)());
   void stopWorld();
-  // `box`: the fairy's hit box in stage coordinates.
-  bool touches(const char* path, const platform::Rect& box) const;
 
   std::shared_ptr<platform::MovieClip> lumo_;  // `lumo`: basamak.lumoic
   bool goal_reached_ = false;

@@ -59,6 +59,11 @@ int collectStars(const platform::DisplayObject& row, std::string_view prefix, in
   return taken;
 }
 
+bool touchesBox(const platform::DisplayObject* under, std::string_view path, const platform::Rect& box) {
+  auto o = under ? under->find(path) : nullptr;
+  return o && o->hitTestRect(box);
+}
+
 void wireForward(platform::DisplayObject& button, std::function<void()> walk) {
   struct LastOver {
     int64_t at = -1;

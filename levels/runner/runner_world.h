@@ -26,6 +26,10 @@ void wrapLayer(platform::DisplayObject* layer, double period);
 int collectStars(const platform::DisplayObject& row, std::string_view prefix, int count,
                  const platform::DisplayObject& fairy);
 
+// Whether `under`'s descendant at `path` touches `box` (stage coordinates;
+// the fairy's hit box, made once for many tests).
+bool touchesBox(const platform::DisplayObject* under, std::string_view path, const platform::Rect& box);
+
 // The forward button walks when a pointer comes over it. A press on it counts
 // as coming over it too (a mouse that already rests there), once: a finger
 // that lands on it brings its over at the same instant, and that press is not
